@@ -15,12 +15,38 @@ import re
 import sys
 
 HEADER = ["ID", "Local/Descrição", "Português", "English"]
-LAST_MESSAGE = 465
+LAST_MESSAGE = 909  # the last number handed out to a range below
 
 # Messages filled with arguments: number -> argument count. Must agree with
 # src/core/lang/message_args.cpp (the language file test checks the file against that table).
-ARGUMENTS = {1: 1, 11: 1, 215: 1, 240: 1, 243: 1, 244: 1, 246: 1, 260: 2, 432: 1, 453: 1,
-             460: 1, 461: 2, 462: 2, 463: 2, 464: 1, 465: 1}
+ARGUMENTS = {
+    1: 1, 11: 1, 215: 1, 240: 1, 243: 1, 244: 1, 246: 1, 260: 2, 432: 1, 453: 1,
+    460: 1, 461: 2, 462: 2, 463: 2, 464: 1, 465: 1,
+    # 466-479: editor and compiler finishing
+    # 480-489: main window state
+    # 490-509: panel program model
+    # 510-529: project commands
+    # 530-549: general configuration, program files, recovery
+    # 550-569: logic clipboard and blocks
+    # 570-589: operand search and replace
+    # 590-609: panel image
+    # 610-629: field and page dialogs
+    # 630-649: panel editor
+    # 650-669: controller link and monitor
+    # 670-689: command procedures
+    # 690-709: upload decoder
+    # 710-729: ladder reconstruction
+    # 730-749: symbol and recipe tables
+    # 750-769: PID, clock and sharing table
+    # 770-789: download and upload transfers
+    # 790-809: online monitoring
+    # 810-829: forcing
+    # 830-849: timers and counters configuration
+    # 850-869: virtual controller
+    # 870-889: printing
+    # 890-899: packaging
+    # 900-909: hardening
+}
 
 # Texts that are also HMI group names (at most 32 characters; 333 gets " - " and a count).
 GROUP_NAMES = {333: 26, 426: 32, 427: 32}
@@ -493,6 +519,30 @@ ROWS = r"""
 463|Projeto - ao salvar, células com caracteres que o arquivo não guarda (caixa de aviso). [0] = lógica, [1] = células (linha,coluna)|Lógica [0]: as células [1] têm caracteres inválidos e não foram gravadas.|Logic [0]: cells [1] hold invalid characters and were not saved.
 464|Projeto - ao salvar, caracteres de controle trocados por espaços (caixa de aviso). [0] = seção|Seção [0]: caracteres de controle foram trocados por espaços.|Section [0]: control characters were replaced by blanks.
 465|Projeto - arquivo antigo sem nenhuma das chaves de um projeto (caixa de erro). [0] = arquivo|O arquivo [0] não é um projeto Velmora.|The file [0] is not a Velmora project.
+# 466-479: editor and compiler finishing
+# 480-489: main window state
+# 490-509: panel program model
+# 510-529: project commands
+# 530-549: general configuration, program files, recovery
+# 550-569: logic clipboard and blocks
+# 570-589: operand search and replace
+# 590-609: panel image
+# 610-629: field and page dialogs
+# 630-649: panel editor
+# 650-669: controller link and monitor
+# 670-689: command procedures
+# 690-709: upload decoder
+# 710-729: ladder reconstruction
+# 730-749: symbol and recipe tables
+# 750-769: PID, clock and sharing table
+# 770-789: download and upload transfers
+# 790-809: online monitoring
+# 810-829: forcing
+# 830-849: timers and counters configuration
+# 850-869: virtual controller
+# 870-889: printing
+# 890-899: packaging
+# 900-909: hardening
 """
 
 
@@ -501,19 +551,33 @@ def placeholders(text):
 
 
 def build_rows():
+    """Rows in ascending order; numbers not listed (yet) become reserved rows, so that every
+    number up to LAST_MESSAGE has a row. Lines starting with "#" name a range of numbers."""
     rows = [HEADER]
     expected = 1
     for line in ROWS.strip("\n").split("\n"):
+        if line.startswith("#"):
+            continue
         number, description, portuguese, english = line.split("|")
-        if int(number) != expected:
-            sys.exit(f"row {number}: expected {expected}")
+        if int(number) < expected:
+            sys.exit(f"row {number}: out of order, expected {expected} or more")
+        while expected < int(number):
+            rows.append(reserved(expected))
+            expected += 1
         if description == "{unused}":
             description = UNUSED
         rows.append([number, description, portuguese, english])
         expected += 1
-    if expected != LAST_MESSAGE + 1:
-        sys.exit(f"rows end at {expected - 1}, not {LAST_MESSAGE}")
+    if expected > LAST_MESSAGE + 1:
+        sys.exit(f"rows end at {expected - 1}, past {LAST_MESSAGE}")
+    while expected <= LAST_MESSAGE:
+        rows.append(reserved(expected))
+        expected += 1
     return rows
+
+
+def reserved(number):
+    return [str(number), UNUSED, "(não utilizado)", "(not used)"]
 
 
 def check(rows):

@@ -16,6 +16,30 @@ constexpr std::array kTable = {
     MessageArguments{msg::kFileCannotRead, 1},        MessageArguments{msg::kFileDamaged, 2},
     MessageArguments{msg::kFileCannotWrite, 2},       MessageArguments{msg::kCellsDropped, 2},
     MessageArguments{msg::kTextCleaned, 1},           MessageArguments{msg::kNotAProject, 1},
+    // 466-479: editor and compiler finishing
+    // 480-489: main window state
+    // 490-509: panel program model
+    // 510-529: project commands
+    // 530-549: general configuration, program files, recovery
+    // 550-569: logic clipboard and blocks
+    // 570-589: operand search and replace
+    // 590-609: panel image
+    // 610-629: field and page dialogs
+    // 630-649: panel editor
+    // 650-669: controller link and monitor
+    // 670-689: command procedures
+    // 690-709: upload decoder
+    // 710-729: ladder reconstruction
+    // 730-749: symbol and recipe tables
+    // 750-769: PID, clock and sharing table
+    // 770-789: download and upload transfers
+    // 790-809: online monitoring
+    // 810-829: forcing
+    // 830-849: timers and counters configuration
+    // 850-869: virtual controller
+    // 870-889: printing
+    // 890-899: packaging
+    // 900-909: hardening
 };
 
 constexpr bool ascending() {

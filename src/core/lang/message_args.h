@@ -24,6 +24,30 @@ inline constexpr int kFileCannotWrite = 462;     // [0] file, [1] reason
 inline constexpr int kCellsDropped = 463;        // [0] logic, [1] the cells as (row,column) ...
 inline constexpr int kTextCleaned = 464;         // [0] section whose control characters went
 inline constexpr int kNotAProject = 465;         // [0] file
+// 466-479: editor and compiler finishing
+// 480-489: main window state
+// 490-509: panel program model
+// 510-529: project commands
+// 530-549: general configuration, program files, recovery
+// 550-569: logic clipboard and blocks
+// 570-589: operand search and replace
+// 590-609: panel image
+// 610-629: field and page dialogs
+// 630-649: panel editor
+// 650-669: controller link and monitor
+// 670-689: command procedures
+// 690-709: upload decoder
+// 710-729: ladder reconstruction
+// 730-749: symbol and recipe tables
+// 750-769: PID, clock and sharing table
+// 770-789: download and upload transfers
+// 790-809: online monitoring
+// 810-829: forcing
+// 830-849: timers and counters configuration
+// 850-869: virtual controller
+// 870-889: printing
+// 890-899: packaging
+// 900-909: hardening
 } // namespace msg
 
 struct MessageArguments {

@@ -17,7 +17,7 @@
 namespace velmora {
 namespace {
 
-constexpr int kLastMessage = 465; // 460-465: the project file messages
+constexpr int kLastMessage = 909; // numbers not in use yet are reserved rows
 const std::filesystem::path kShipped =
     std::filesystem::path(VELMORA_DATA_DIR) / "ConfigIdiomas.txt";
 
