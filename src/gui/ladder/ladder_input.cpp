@@ -215,13 +215,9 @@ InputHooks LadderInput::hooks() {
         if (page_ != nullptr) {
             page_->DesenhaArea({{area.left, area.top}, {area.right, area.bottom}});
         }
-        for (const char* name : {"TbCopiar", "TbRecortar"}) {
-            if (auto* a = window_.findChild<QAction*>(QString::fromLatin1(name))) {
-                a->setEnabled(true);
-            }
-        }
     };
     h.clearArea = [this] { window_.workspace().ladderEditor.area.marked = false; };
+    h.ladderPageShown = [this] { return window_.workspace().session.page == NotebookPage::Ladder; };
     h.editTitle = [this](int logic) {
         Workspace& ws = window_.workspace();
         return editLogicTitle(ws.ladder, logic, prompts_, ws.language);
