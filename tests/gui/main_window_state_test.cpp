@@ -282,6 +282,20 @@ private slots:
         QCOMPARE(window_->currentPage(), MainWindow::InstructionListPage);
     }
 
+    void f4SwitchesPagesOnlyWhileAProjectIsOpen() {
+        QTest::keyClick(window_.get(), Qt::Key_F4);
+        QCOMPARE(window_->currentPage(), MainWindow::StartPage);
+        window_->setProjectOpen(true);
+        QTest::keyClick(window_.get(), Qt::Key_F4);
+        QCOMPARE(window_->currentPage(), MainWindow::InstructionListPage);
+        QTest::keyClick(window_.get(), Qt::Key_F4);
+        QCOMPARE(window_->currentPage(), MainWindow::LadderPage);
+        window_->setProjectOpen(false);
+        QTest::keyClick(window_.get(), Qt::Key_F4);
+        QCOMPARE(window_->currentPage(), MainWindow::StartPage);
+        QCOMPARE(window_->windowTitle(), QStringLiteral("Velmora"));
+    }
+
     void aCommandLeavesTheControlsAsTheStateSays() {
         window_->setProjectOpen(true);
         QVERIFY(!ws().ladder.isOpen());

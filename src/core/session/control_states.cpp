@@ -245,4 +245,12 @@ NotebookPage editingPageOf(std::string_view kind) {
     return kind == "LD" ? NotebookPage::Ladder : NotebookPage::InstructionList;
 }
 
+NotebookPage pageAfterF4(const UiState& state) {
+    if (!state.session.projectOpen) {
+        return state.session.page;
+    }
+    return state.session.page == NotebookPage::InstructionList ? NotebookPage::Ladder
+                                                               : NotebookPage::InstructionList;
+}
+
 } // namespace velmora

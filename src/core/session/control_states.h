@@ -134,4 +134,8 @@ std::string windowTitle(const UiState& state, std::string_view projectName);
 // instruction-list page otherwise.
 NotebookPage editingPageOf(std::string_view kind);
 
+// The page F4 shows: the ladder page from the instruction-list page, the instruction-list
+// page from any other. With no project open the page stays: there is nothing to edit.
+NotebookPage pageAfterF4(const UiState& state);
+
 } // namespace velmora

@@ -2,6 +2,7 @@
 
 #include "core/compiler/validation.h"
 #include "core/ladder/logic_commands.h"
+#include "core/session/control_states.h"
 #include "gui/adapters/qt_text.h"
 #include "gui/app/main_window.h"
 #include "gui/ladder/ladder_page.h"
@@ -317,9 +318,7 @@ void LadderInput::apply(const InputResult& result, QPoint menuAt) {
         }
     }
     if (result.togglePage) {
-        window_.showPage(window_.currentPage() == MainWindow::InstructionListPage
-                             ? MainWindow::LadderPage
-                             : MainWindow::InstructionListPage);
+        window_.showPage(static_cast<MainWindow::Page>(pageAfterF4(uiStateOf(ws))));
     }
     if (editValorAlive_ != nullptr &&
         (result.entryChanged || result.entryRefused || !editValor_->isVisible())) {

@@ -302,6 +302,25 @@ TEST(ControlStates, TitleAndTheLadderButtonsPage) {
     EXPECT_EQ(editingPageOf(""), NotebookPage::InstructionList);
 }
 
+TEST(ControlStates, F4SwitchesTheEditingPagesOfAnOpenProjectOnly) {
+    struct Case {
+        bool project;
+        NotebookPage from;
+        NotebookPage to;
+    } cases[] = {
+        {true, NotebookPage::Ladder, NotebookPage::InstructionList},
+        {true, NotebookPage::InstructionList, NotebookPage::Ladder},
+        {true, NotebookPage::Hmi, NotebookPage::InstructionList},
+        {true, NotebookPage::Start, NotebookPage::InstructionList},
+        {false, NotebookPage::Start, NotebookPage::Start},
+        {false, NotebookPage::Ladder, NotebookPage::Ladder},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pageAfterF4(ui(c.project, c.from)), c.to)
+            << c.project << " " << static_cast<int>(c.from);
+    }
+}
+
 TEST(ControlStates, TheWorkspaceGivesTheInputs) {
     Workspace ws;
     EXPECT_EQ(tableStates(uiStateOf(ws)), tableStates(UiState{}));
