@@ -521,6 +521,7 @@ ROWS = r"""
 465|Projeto - arquivo antigo sem nenhuma das chaves de um projeto (caixa de erro). [0] = arquivo|O arquivo [0] não é um projeto Velmora.|The file [0] is not a Velmora project.
 # 466-479: editor and compiler finishing
 # 480-489: main window state
+480|Janela principal - dica do botão TbListaInstrucao|Editar lista de instruções|Edit instruction list
 # 490-509: panel program model
 # 510-529: project commands
 # 530-549: general configuration, program files, recovery

@@ -7,6 +7,7 @@
 #include "core/project/home.h"
 #include "core/project/projeto.h"
 #include "core/project/settings.h"
+#include "core/session/control_states.h"
 
 namespace velmora {
 
@@ -20,6 +21,7 @@ struct Workspace {
     Settings settings;        // the preferences kept in configvlm.cfg
     ladder::EditorSession ladder;
     ladder::EditorState ladderEditor; // cursor, tool and marked area of the ladder editor
+    SessionState session;             // project open, notebook page, link: what the controls follow
 };
 
 } // namespace velmora

@@ -66,7 +66,7 @@ private slots:
             std::make_unique<MainWindow>(StartupOptions{home_.path().toStdString(), {}, &prompts_});
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-        window_->showPage(MainWindow::LadderPage);
+        window_->setProjectOpen(true); // an "LD" project: the ladder page
         page_ = window_->findChild<LadderPage*>("PaginaLadder");
         QVERIFY(page_ != nullptr);
         page_->Desenha();

@@ -67,7 +67,8 @@ private slots:
         options.prompts = &prompts_;
         window_ = std::make_unique<MainWindow>(options);
         window_->show();
-        window_->showPage(MainWindow::LadderPage);
+        window_->setProjectOpen(true); // an "LD" project: the ladder page
+        QCOMPARE(window_->currentPage(), MainWindow::LadderPage);
         page_ = window_->findChild<LadderPage*>(QStringLiteral("PaginaLadder"));
         QVERIFY(page_ != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));

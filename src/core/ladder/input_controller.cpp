@@ -247,6 +247,11 @@ InputResult InputController::keyDown(Key key, bool ladderPage) {
     return result;
 }
 
+bool InputController::keyPreview() const {
+    const bool ladderPage = !hooks_.ladderPageShown || hooks_.ladderPageShown();
+    return ladderPage && env_.session.isOpen() && !entry_.visible;
+}
+
 InputResult InputController::keyPress(char ch) {
     InputResult result;
     if (ch == '\r' || ch == '\n') {

@@ -75,6 +75,8 @@ struct InputHooks {
     std::function<void()> timersChanged;
     std::function<bool()> monitoringRunning;
     std::function<void()> stopMonitoring;
+    // Whether the ladder page is the page shown; unset: it is.
+    std::function<bool()> ladderPageShown;
 };
 
 // The editor items the input reads and changes, owned elsewhere.
@@ -186,8 +188,8 @@ public:
     PointerShape pointerShape() const;
     // "Linha : r ; Col :c" for the status bar, empty when the pointer is over no cell.
     std::string pointerStatus() const;
-    // The key preview: on while a logic is open and EditValor hidden.
-    bool keyPreview() const { return env_.session.isOpen() && !entry_.visible; }
+    // The key preview: on while a logic is open on the ladder page and EditValor is hidden.
+    bool keyPreview() const;
     const std::string& typedCommand() const { return typed_; }
     // Sets the top of the open logic for placing the entry field (after each layout pass).
     void setGeometry(const LadderGeometry& g) { geometry_ = g; }

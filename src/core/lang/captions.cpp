@@ -171,6 +171,7 @@ const std::vector<CaptionEntry>& mainWindowCaptions() {
         {"TbTabComp", 144, H},
         {"TbTabRec", 145, H},
         {"TbLadder", 146, H},
+        {"TbListaInstrucao", 480, H},
         {"TbIHM", 147, H},
         {"TbHelp", 148, H},
         {"TbMantendo", 149, H},

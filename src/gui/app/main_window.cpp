@@ -53,14 +53,23 @@ MainWindow::MainWindow(const StartupOptions& options, QWidget* parent)
     frmListadeInstrucao_ = new TFrmListadeInstrucao(this);
 
     startSession(ws_, prompts());
-    applyNoProjectState();
     wireSettings();
     wireLadderTools(*this);
     installLadderInput(*this);
+    wirePages();
+    // Last, so that the refresh runs after each command's own handler.
+    wireControls();
+    showPage(StartPage);
     retranslate();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The pages go after this part of the window: nothing of theirs may refresh it then.
+    if (ladderPage_ != nullptr) {
+        disconnect(ladderPage_, nullptr, this, nullptr);
+    }
+    controls_.clear();
+}
 
 void MainWindow::buildMenus() {
     MenuBuilder b(this);
@@ -213,8 +222,8 @@ void MainWindow::buildPages() {
         QStringLiteral("<span style='font-size:64px; color:#000080'><b>Velmora</b></span>"));
     notebook_->addWidget(start);
 
-    auto* ladder = new gui::LadderPage(ws_, notebook_); // objectName "PaginaLadder"
-    notebook_->addWidget(ladder);
+    ladderPage_ = new gui::LadderPage(ws_, notebook_); // objectName "PaginaLadder"
+    notebook_->addWidget(ladderPage_);
 
     auto* il = new QWidget(notebook_);
     il->setObjectName(QStringLiteral("PaginaListaInstrucao"));
@@ -313,30 +322,10 @@ void MainWindow::buildPopupMenus() {
     QMenu* force = b.popup("PopupForce");
     b.items(force, {"Forceopr01", "Excluiopr01", "Traco01", "Forceopr02", "Excluiopr02", "Traco02",
                     "Forceopr03", "Excluiopr03"});
-}
-
-void MainWindow::applyNoProjectState() {
-    setWindowTitle(QStringLiteral("Velmora"));
-    showPage(StartPage);
-    // Commands whose work is not wired yet are present but disabled; the project menus
-    // appear once a project is open.
-    const QStringList alwaysOn = {QStringLiteral("miSair"), QStringLiteral("miSobreVelmora"),
-                                  QStringLiteral("TbHelp"), QStringLiteral("miConteudo"),
-                                  QStringLiteral("miConjuntodeInstrucoes")};
-    for (QAction* a : findChildren<QAction*>()) {
-        if (a->isSeparator() || a->menu() != nullptr || a->objectName().isEmpty()) {
-            continue;
-        }
-        a->setEnabled(alwaysOn.contains(a->objectName()));
-    }
-    for (const char* name : {"miEdicao", "miExibir", "miFerramentas", "miCLP"}) {
-        if (auto* m = findChild<QMenu*>(QString::fromLatin1(name))) {
-            m->menuAction()->setVisible(false);
-        }
-    }
-    for (const char* name : {"TbIHM", "TbListaInstrucao"}) {
-        if (auto* a = findChild<QAction*>(QString::fromLatin1(name))) {
-            a->setVisible(false);
+    // Nothing opens these two yet; their owners will set their items.
+    for (QMenu* idle : {hmiTree, force}) {
+        for (QAction* a : idle->actions()) {
+            a->setEnabled(false);
         }
     }
 }
@@ -352,14 +341,6 @@ void MainWindow::retranslate() {
             applyCaption(o, text, e.role == CaptionRole::Hint);
         }
     }
-}
-
-void MainWindow::showPage(Page page) {
-    notebook_->setCurrentIndex(page);
-}
-
-MainWindow::Page MainWindow::currentPage() const {
-    return static_cast<Page>(notebook_->currentIndex());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -16,6 +17,7 @@ class QToolBar;
 
 namespace velmora::gui {
 
+class LadderPage;
 class TFrmListadeInstrucao;
 class USplash;
 
@@ -44,8 +46,19 @@ public:
     // Sets every caption and hint from the language table.
     void retranslate();
 
+    // Shows a page of the notebook: the session records it, the page does its own work, and
+    // the controls follow.
     void showPage(Page page);
     Page currentPage() const;
+
+    // A project is open or not, from now on (the project commands call this): the controls,
+    // the title and the page follow. Opening shows the editing page of the project's kind;
+    // closing shows the start page and gives the look of program start, keeping the data.
+    void setProjectOpen(bool open);
+
+    // Applies the control table and the title to the window. Runs after every command, page
+    // change, opening or closing of a logic.
+    void refreshControls();
 
     // The last-resort handler for an error nothing else handled.
     void handleUnexpectedError(const std::string& what);
@@ -64,7 +77,10 @@ private:
     void buildToolBars();
     void buildPages();
     void buildPopupMenus();
-    void applyNoProjectState();
+    // The notebook buttons and their menu items.
+    void wirePages();
+    // Finds the table's components once and has every command refresh them.
+    void wireControls();
     // Language dialog, display-mode marks, TbMantendo and the recent entries.
     void wireSettings();
     void applySettings();
@@ -73,6 +89,9 @@ private:
     QtPrompts qtPrompts_;
     Prompts* prompts_ = &qtPrompts_;
     QStackedWidget* notebook_ = nullptr;
+    gui::LadderPage* ladderPage_ = nullptr;
+    // The action of each component of controlStates(), in its order (null when missing).
+    std::vector<QAction*> controls_;
     TFrmListadeInstrucao* frmListadeInstrucao_ = nullptr;
     QPointer<USplash> about_;
 };

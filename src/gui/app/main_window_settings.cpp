@@ -15,7 +15,6 @@ namespace velmora::gui {
 
 void MainWindow::wireSettings() {
     if (QAction* idioma = findChild<QAction*>(QStringLiteral("Idioma1"))) {
-        idioma->setEnabled(true);
         connect(idioma, &QAction::triggered, this, [this] {
             TFrmConfigIdioma dialog(ws_, prompts(), this);
             dialog.exec();
@@ -29,7 +28,6 @@ void MainWindow::wireSettings() {
     };
     for (const auto& [name, mode] : modes) {
         if (QAction* a = findChild<QAction*>(QString::fromLatin1(name))) {
-            a->setEnabled(true);
             connect(a, &QAction::triggered, this, [this, mode = mode] {
                 ws_.settings.modoExibicao = mode;
                 applySettings();
@@ -37,7 +35,6 @@ void MainWindow::wireSettings() {
         }
     }
     if (QAction* keep = findChild<QAction*>(QStringLiteral("TbMantendo"))) {
-        keep->setEnabled(true);
         connect(keep, &QAction::toggled, this,
                 [this](bool down) { ws_.settings.manterLadder = down; });
     }

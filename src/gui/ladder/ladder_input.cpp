@@ -2,6 +2,7 @@
 
 #include "core/compiler/validation.h"
 #include "core/ladder/logic_commands.h"
+#include "core/session/control_states.h"
 #include "gui/adapters/qt_text.h"
 #include "gui/app/main_window.h"
 #include "gui/ladder/ladder_page.h"
@@ -215,13 +216,9 @@ InputHooks LadderInput::hooks() {
         if (page_ != nullptr) {
             page_->DesenhaArea({{area.left, area.top}, {area.right, area.bottom}});
         }
-        for (const char* name : {"TbCopiar", "TbRecortar"}) {
-            if (auto* a = window_.findChild<QAction*>(QString::fromLatin1(name))) {
-                a->setEnabled(true);
-            }
-        }
     };
     h.clearArea = [this] { window_.workspace().ladderEditor.area.marked = false; };
+    h.ladderPageShown = [this] { return window_.workspace().session.page == NotebookPage::Ladder; };
     h.editTitle = [this](int logic) {
         Workspace& ws = window_.workspace();
         return editLogicTitle(ws.ladder, logic, prompts_, ws.language);
@@ -321,9 +318,7 @@ void LadderInput::apply(const InputResult& result, QPoint menuAt) {
         }
     }
     if (result.togglePage) {
-        window_.showPage(window_.currentPage() == MainWindow::InstructionListPage
-                             ? MainWindow::LadderPage
-                             : MainWindow::InstructionListPage);
+        window_.showPage(static_cast<MainWindow::Page>(pageAfterF4(uiStateOf(ws))));
     }
     if (editValorAlive_ != nullptr &&
         (result.entryChanged || result.entryRefused || !editValor_->isVisible())) {

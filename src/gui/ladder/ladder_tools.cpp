@@ -35,9 +35,7 @@ LadderTools::LadderTools(MainWindow& window) : QObject(&window), window_(window)
         page_->image()->installEventFilter(this);
         // The page goes before this object when the window closes.
         connect(page_, &QObject::destroyed, this, [this] { page_ = nullptr; });
-        connect(page_, &LadderPage::layoutDone, this, &LadderTools::refreshEnabled);
     }
-    refreshEnabled();
 }
 
 EditorContext LadderTools::context() {
@@ -78,7 +76,6 @@ void LadderTools::wireTools() {
         a->setCheckable(true);
         a->setData(b.tool);
         a->setVisible(!b.hidden);
-        a->setEnabled(!b.byModel);
         group_->addAction(a);
         connect(a, &QAction::triggered, this, [this, tool = b.tool] { setTool(tool); });
     }
@@ -86,14 +83,6 @@ void LadderTools::wireTools() {
         window_.workspace().ladderEditor.keepTool = keep->isChecked();
         connect(keep, &QAction::toggled, this,
                 [this](bool down) { window_.workspace().ladderEditor.keepTool = down; });
-    }
-}
-
-void LadderTools::enableModelTools() {
-    for (const LadderToolButton& b : ladderToolButtons()) {
-        if (QAction* a = action(window_, b.component); a != nullptr && b.byModel) {
-            a->setEnabled(true);
-        }
     }
 }
 
@@ -124,12 +113,6 @@ void LadderTools::wireCommands() {
         EditorContext ctx = context();
         follow(insertColumn(ctx));
     });
-    // The logic commands refuse by themselves while they cannot act.
-    for (const char* name : {"miInserirLogica", "miApagarLogica", "miIrParLogica"}) {
-        if (QAction* a = action(window_, name)) {
-            a->setEnabled(true);
-        }
-    }
 }
 
 void LadderTools::setTool(int tool) {
@@ -193,7 +176,7 @@ void LadderTools::follow(const EditResult& result) {
     if (result.operandEntry) {
         emit elementPlaced(result.operandEntry->column, result.operandEntry->row);
     }
-    refreshEnabled();
+    window_.refreshControls();
 }
 
 void LadderTools::follow(const ViewUpdate& update) {
@@ -215,22 +198,7 @@ void LadderTools::follow(const ViewUpdate& update) {
             page_->redrawOpenLogic();
         }
     }
-    refreshEnabled();
-}
-
-void LadderTools::refreshEnabled() {
-    const bool open = window_.workspace().ladder.isOpen();
-    if (QAction* a = action(window_, "TbCompila")) {
-        a->setEnabled(open);
-    }
-    if (QAction* a = action(window_, "TbInsereLogica")) {
-        a->setEnabled(!open);
-    }
-    for (const char* name : {"miInserirLinha", "miInserirColuna"}) {
-        if (QAction* a = action(window_, name)) {
-            a->setEnabled(open);
-        }
-    }
+    window_.refreshControls();
 }
 
 std::optional<CellPosition> LadderTools::cellAt(const QPoint& point) const {

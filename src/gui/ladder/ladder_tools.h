@@ -2,8 +2,8 @@
 
 // The ladder editing tools and commands of the main window: finds the tool buttons and menu
 // items by name, sets the current tool, gives the buttons and the open logic their pictures,
-// runs the editing operations and the logic commands, and keeps the items enabled as the
-// editor's state allows.
+// and runs the editing operations and the logic commands. What is enabled follows the main
+// window's control table.
 
 #include "core/ladder/editor_commands.h"
 
@@ -31,9 +31,6 @@ public:
     // A left click on cell `cell` of the open logic with the current tool; the view follows.
     ladder::EditResult clickCell(ladder::CellPosition cell);
 
-    // The buttons that come with the controller model of a project.
-    void enableModelTools();
-
     // Until the editor's mouse input takes over, a left press on a cell of the open logic goes
     // to clickCell and the pointer shows the tool's cursor over the open logic.
     void setMouseHandling(bool on) { mouseHandling_ = on; }
@@ -51,7 +48,6 @@ private:
     void wireCommands();
     void follow(const ladder::EditResult& result);
     void follow(const ladder::ViewUpdate& update);
-    void refreshEnabled();
     void releaseButtons();
     // The cell of the open logic at a point of ImageLadder, or nothing.
     std::optional<ladder::CellPosition> cellAt(const QPoint& point) const;

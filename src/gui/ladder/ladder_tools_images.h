@@ -17,7 +17,6 @@ struct LadderToolButton {
     int tool;
     const char* cursor; // the cursor's name; empty for the system arrow
     bool hidden;        // declared hidden on the form
-    bool byModel;       // enabled only once a project's controller model is applied
 };
 
 // Every tool button, in tool-bar order.

@@ -112,6 +112,19 @@ TEST(InputEvents, ArrowKeysStayInTheGrid) {
     EXPECT_EQ(rig.cursor, (CellPosition{9, 7}));
 }
 
+TEST(InputEvents, KeyPreviewNeedsAnOpenLogicOnTheLadderPageWithTheEntryHidden) {
+    InputRig rig;
+    EXPECT_TRUE(rig.input->keyPreview());
+    rig.ladderPageShown = false; // the HMI page, say
+    EXPECT_FALSE(rig.input->keyPreview());
+    rig.ladderPageShown = true;
+    rig.place(9, 1, 0); // the entry field opens for the timer's operand
+    EXPECT_FALSE(rig.input->keyPreview());
+
+    InputRig closed(1, 0);
+    EXPECT_FALSE(closed.input->keyPreview());
+}
+
 TEST(InputEvents, DeleteAsksOnlyForAnElement) {
     InputRig rig;
     rig.session.workingCopy.element(2, 1).set("CNA1001000#%I0.0");

@@ -41,6 +41,7 @@ struct InputRig {
     int validations = 0;
     int timersChanged = 0;
     std::vector<std::pair<CellPosition, CellPosition>> areas;
+    bool ladderPageShown = true;
     std::unique_ptr<InputController> input;
 
     // `logics` empty logics, logic `open` open (0: none).
@@ -67,6 +68,7 @@ struct InputRig {
         };
         hooks.markArea = [this](CellPosition a, CellPosition b) { areas.push_back({a, b}); };
         hooks.timersChanged = [this] { ++timersChanged; };
+        hooks.ladderPageShown = [this] { return ladderPageShown; };
         InputEnvironment env{session,
                              cursor,
                              last,

@@ -1,0 +1,256 @@
+#include "core/session/control_states.h"
+
+#include "core/workspace.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace velmora {
+
+namespace {
+
+using C = Condition;
+
+constexpr ControlRow enabledWhen(std::string_view component, Rule enabled) {
+    return ControlRow{component, std::nullopt, enabled};
+}
+constexpr ControlRow row(std::string_view component, Rule visible, Rule enabled) {
+    return ControlRow{component, visible, enabled};
+}
+
+// The notebook buttons; their menu items follow them exactly.
+constexpr Rule kIhmVisible = when({C::ProjectOpen, C::NotHmiPage});
+constexpr Rule kIhmEnabled = when({C::ProjectOpen}); // one of the model's buttons
+constexpr Rule kLadderVisible = when({C::ProjectOpen, C::HmiPage, C::LadderKind});
+
+constexpr ControlRow kRows[] = {
+    // The project menus: shown while a project is open; closing gives the look of program
+    // start again.
+    row("miEdicao", when({C::ProjectOpen}), kAlways),
+    row("miExibir", when({C::ProjectOpen}), kAlways),
+    row("miFerramentas", when({C::ProjectOpen}), kAlways),
+    row("miCLP", when({C::ProjectOpen}), kAlways),
+
+    // Project commands.
+    enabledWhen("TbNovo", kAlways),
+    enabledWhen("miNovo", kAlways),
+    enabledWhen("TbAbrir", kAlways),
+    enabledWhen("miABrir", kAlways),
+    enabledWhen("miFechar", when({C::ProjectOpen})),
+    enabledWhen("miSalvar", when({C::ProjectOpen})),
+    enabledWhen("TbSalvar", when({C::ProjectOpen})),
+    enabledWhen("miSalvarComo", when({C::ProjectOpen})),
+    enabledWhen("miGerais", when({C::ProjectOpen})),
+
+    // The logic being edited. Insert logic by the button needs no logic open (by the menu
+    // it refuses by itself); committing needs one. Both act on the editing pages only.
+    enabledWhen("TbCompila", when({C::LogicOpen, C::EditingPage})),
+    enabledWhen("TbInsereLogica", when({C::ProjectOpen, C::NoLogicOpen, C::EditingPage})),
+    enabledWhen("miInserirLogica", when({C::ProjectOpen})),
+    enabledWhen("miInserirLinha", when({C::ProjectOpen, C::LogicOpen})),
+    enabledWhen("miInserirColuna", when({C::ProjectOpen, C::LogicOpen})),
+    // Paste needs a project, and never acts on the HMI page from here.
+    enabledWhen("TbColar", when({C::ProjectOpen, C::NotHmiPage})),
+
+    // The notebook.
+    row("TbIHM", kIhmVisible, kIhmEnabled),
+    row("miIHM", kIhmVisible, kIhmEnabled),
+    row("TbLadder", kLadderVisible, kAlways),
+    row("miLadder", kLadderVisible, kAlways),
+    row("TbListaInstrucao", when({C::ProjectOpen, C::HmiPage, C::OtherKind}), kAlways),
+
+    // The buttons that come with the controller model: every model has them all, so they
+    // follow the open project alone. Hidden tools keep their hidden look.
+    enabledWhen("TBTOFF", when({C::ProjectOpen})),
+    enabledWhen("TBTP", when({C::ProjectOpen})),
+    enabledWhen("TBCDO", when({C::ProjectOpen})),
+    enabledWhen("TBCUD", when({C::ProjectOpen})),
+    enabledWhen("TbJUMP", when({C::ProjectOpen})),
+    enabledWhen("TbCALL", when({C::ProjectOpen})),
+    enabledWhen("TbPID", when({C::ProjectOpen})),
+    enabledWhen("TbCR", when({C::ProjectOpen})),
+    enabledWhen("Tbmovp_dest_B", when({C::ProjectOpen})),
+    enabledWhen("Tbmovp_ori_B", when({C::ProjectOpen})),
+    enabledWhen("Tbmovp_dest_W", when({C::ProjectOpen})),
+    enabledWhen("Tbmovp_ori_W", when({C::ProjectOpen})),
+    enabledWhen("TbTabSimb", when({C::ProjectOpen})),
+    enabledWhen("TbTabComp", when({C::ProjectOpen})),
+    enabledWhen("TbTabRec", when({C::ProjectOpen})),
+};
+
+constexpr std::string_view kNotBuilt[] = {
+    // Project commands and files.
+    "TbNovo", "miNovo", "TbAbrir", "miABrir", "miFechar", "miSalvar", "TbSalvar", "miSalvarComo",
+    "miGerais", "miRecente1", "miRecente2", "miRecente3", "miRecente4",
+    // Printing.
+    "TbImprimir", "miImprimir",
+    // Clipboard, blocks, search and replace.
+    "TbRecortar", "TbCopiar", "TbColar", "miCopiarLogica", "miRecortarLogica", "miColarLogica",
+    "miCopiarBlocoLogicas", "miRecortaBlocoLogicas", "miColaBlocoLogicas",
+    "miApartirdoProprioPrograma", "miAPartirdaAreaTransferencia", "miApagaBlocoLogicas",
+    "miCopiarAreaMarcada", "miRecortarAreaMarcada", "miColarAreaMarcada", "miBuscaInstrucao",
+    "miProximaBuscaIbstrucao", "miBuscaOperando", "miProximaBuscaOperando",
+    "miBuscaOperandoPorSimbolo", "miSubstituirOperando",
+    // Tables.
+    "TbTabSimb", "TbTabComp", "TbTabRec", "miTabeladeSimbolos", "miTabeladeCompartilhamento",
+    "miTabeladeReceitas",
+    // The controller.
+    "TbConectar", "TbDesconectar", "TbDownLoad", "TbUpload", "TbRun", "TbStop", "TbMonitorar",
+    "TbPMonitorar", "miConectar", "miDesconectar", "miDownLoad", "miUpLoad", "miRun", "miStop",
+    "miMonitorar", "miCompara", "miApagaMemoria", "mimemoriaUsada", "miConfigurarelogio",
+    "MIConfiguraComunicacao", "miTemporizadores", "miContadores",
+    // The HMI editor's tool bar.
+    "TBNovoGrupo", "TBExcluiGrupo", "TbNovaPagina", "TbExcluiPagina", "TbSobe", "TbDesce",
+    "TBSenha", "TBCampoEdit", "TbCampoVis", "TbCampoString", "TbCampoSelet", "tbBarGraph",
+    "tbReceitas", "TbCentro", "TbEsquerda", "TbDireita"};
+
+constexpr std::string_view kAlwaysAvailable[] = {
+    // Menus that are always there, and a sub-menu whose items have rows.
+    "miProjeto", "miConfiguracoes", "miAjuda", "miInserirnaLogica",
+    // The program's own items.
+    "miSair", "miSobreVelmora", "Idioma1", "miExibeEndereco", "miExibeSimbolo", "miEnderecoSimbolo",
+    "TbMantendo", "TbHelp", "miConteudo", "miConjuntodeInstrucoes",
+    // Logic commands that refuse by themselves while they cannot act; their menu shows only
+    // with a project open.
+    "miApagarLogica", "miIrParLogica",
+    // The ladder tools that do not depend on the controller model.
+    "TbCRArrow", "TbTho", "TbPreenche", "TbTVE", "TbApagaTVE", "TBCNA", "TbCNF", "TbCBP", "TbCBN",
+    "TBBOB", "TBBON", "TBBOS", "TBBOR", "TBTON", "TBCUP", "TBSUM_B", "TBSUB_B", "TBMUL_B",
+    "TBDIV_B", "TBSUM_W", "TBSUB_W", "TBMUL_W", "TBDIV_W", "TbSum_L", "TbSub_L", "TbMul_L",
+    "TbDiv_L", "TbIgual_B", "TbMaior_B", "TbMaiorIgual_B", "TbMenor_B", "TbMenorIgual_B",
+    "TbDiferente_B", "TbIgual_W", "TbMaior_W", "TbMaiorIgual_W", "TbMenor_W", "TbMenorIgual_W",
+    "TbDiferente_W", "TbIgual_L", "TbMaior_L", "TbMaiorIgual_L", "TbMenor_L", "TbMenorIgual_L",
+    "TbDiferente_L", "TBMBB", "TBMWW", "TBMBW", "TBMWB", "TbOPR"};
+
+bool isEditingPage(NotebookPage page) {
+    return page == NotebookPage::Ladder || page == NotebookPage::InstructionList;
+}
+
+bool hasRow(std::string_view component) {
+    return std::any_of(std::begin(kRows), std::end(kRows),
+                       [&](const ControlRow& r) { return r.component == component; });
+}
+
+} // namespace
+
+UiState uiStateOf(const Workspace& ws) {
+    UiState state;
+    state.session = ws.session;
+    state.logicOpen = ws.ladder.isOpen();
+    state.kind = ws.project.record.kind;
+    return state;
+}
+
+bool holds(Condition condition, const UiState& state) {
+    const SessionState& s = state.session;
+    switch (condition) {
+    case Condition::ProjectOpen:
+        return s.projectOpen;
+    case Condition::LogicOpen:
+        return state.logicOpen;
+    case Condition::NoLogicOpen:
+        return !state.logicOpen;
+    case Condition::EditingPage:
+        return isEditingPage(s.page);
+    case Condition::HmiPage:
+        return s.page == NotebookPage::Hmi;
+    case Condition::NotHmiPage:
+        return s.page != NotebookPage::Hmi;
+    case Condition::LadderKind:
+        return state.kind == "LD";
+    case Condition::OtherKind:
+        return state.kind != "LD";
+    case Condition::Count:
+        break;
+    }
+    return false;
+}
+
+bool holds(const Rule& rule, const UiState& state) {
+    if (rule.odd != nullptr) {
+        return rule.odd(state);
+    }
+    for (unsigned c = 0; c < static_cast<unsigned>(Condition::Count); ++c) {
+        if ((rule.all & (std::uint32_t{1} << c)) != 0 && !holds(static_cast<Condition>(c), state)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::span<const ControlRow> controlRows() {
+    return kRows;
+}
+
+std::span<const std::string_view> notBuiltControls() {
+    return kNotBuilt;
+}
+
+std::span<const std::string_view> alwaysAvailableControls() {
+    return kAlwaysAvailable;
+}
+
+bool isNotBuilt(std::string_view component) {
+    return std::find(std::begin(kNotBuilt), std::end(kNotBuilt), component) != std::end(kNotBuilt);
+}
+
+std::vector<ControlState> tableStates(const UiState& state) {
+    std::vector<ControlState> states;
+    states.reserve(std::size(kRows));
+    for (const ControlRow& r : kRows) {
+        ControlState s{r.component, std::nullopt, holds(r.enabled, state)};
+        if (r.visible) {
+            s.visible = holds(*r.visible, state);
+        }
+        states.push_back(s);
+    }
+    return states;
+}
+
+std::vector<ControlState> controlStates(const UiState& state) {
+    std::vector<ControlState> states = tableStates(state);
+    for (ControlState& s : states) {
+        if (isNotBuilt(s.component)) {
+            s.enabled = false;
+        }
+    }
+    for (const std::string_view component : kNotBuilt) {
+        if (!hasRow(component)) {
+            states.push_back(ControlState{component, std::nullopt, false});
+        }
+    }
+    return states;
+}
+
+std::optional<ControlState> stateOf(std::span<const ControlState> states,
+                                    std::string_view component) {
+    const auto it = std::find_if(states.begin(), states.end(),
+                                 [&](const ControlState& s) { return s.component == component; });
+    if (it == states.end()) {
+        return std::nullopt;
+    }
+    return *it;
+}
+
+std::string windowTitle(const UiState& state, std::string_view projectName) {
+    std::string title = "Velmora";
+    if (state.session.projectOpen) {
+        title += " - ";
+        title += projectName;
+    }
+    return title;
+}
+
+NotebookPage editingPageOf(std::string_view kind) {
+    return kind == "LD" ? NotebookPage::Ladder : NotebookPage::InstructionList;
+}
+
+NotebookPage pageAfterF4(const UiState& state) {
+    if (!state.session.projectOpen) {
+        return state.session.page;
+    }
+    return state.session.page == NotebookPage::InstructionList ? NotebookPage::Ladder
+                                                               : NotebookPage::InstructionList;
+}
+
+} // namespace velmora

@@ -1,0 +1,345 @@
+#include "core/session/control_states.h"
+
+#include "core/workspace.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+namespace velmora {
+namespace {
+
+UiState ui(bool projectOpen, NotebookPage page, bool logicOpen = false, const char* kind = "LD") {
+    UiState s;
+    s.session.projectOpen = projectOpen;
+    s.session.page = page;
+    s.logicOpen = logicOpen;
+    s.kind = kind;
+    return s;
+}
+
+// One expected (visible, enabled) pair; visible nothing: the table leaves it to the owner.
+struct Expect {
+    const char* component;
+    std::optional<bool> visible;
+    bool enabled;
+};
+
+constexpr auto kNone = std::nullopt;
+
+// The items that follow "project open" alone, on every page.
+std::vector<Expect> projectLook(bool open) {
+    std::vector<Expect> e;
+    for (const char* menu : {"miEdicao", "miExibir", "miFerramentas", "miCLP"}) {
+        e.push_back({menu, open, true});
+    }
+    for (const char* item :
+         {"miFechar", "miSalvar", "miSalvarComo", "TbSalvar", "miGerais", "miInserirLogica"}) {
+        e.push_back({item, kNone, open});
+    }
+    for (const char* item : {"TbNovo", "TbAbrir", "miNovo", "miABrir"}) {
+        e.push_back({item, kNone, true});
+    }
+    // The model's buttons.
+    for (const char* tool :
+         {"TBTOFF", "TBTP", "TBCDO", "TBCUD", "TbJUMP", "TbCALL", "TbPID", "TbCR", "Tbmovp_dest_B",
+          "Tbmovp_ori_B", "Tbmovp_dest_W", "Tbmovp_ori_W", "TbTabSimb", "TbTabComp", "TbTabRec"}) {
+        e.push_back({tool, kNone, open});
+    }
+    return e;
+}
+
+std::vector<Expect> operator+(std::vector<Expect> a, const std::vector<Expect>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct Situation {
+    const char* name;
+    UiState state;
+    std::vector<Expect> expected;
+    const char* title; // with the project named "linha"
+};
+
+void PrintTo(const Situation& s, std::ostream* os) {
+    *os << s.name;
+}
+
+// Page 1 or 2 of an open project: the notebook buttons offer the HMI page only.
+const std::vector<Expect> kEditingNotebook = {{"TbIHM", true, true},
+                                              {"miIHM", true, true},
+                                              {"TbLadder", false, true},
+                                              {"miLadder", false, true},
+                                              {"TbListaInstrucao", false, true},
+                                              {"TbColar", kNone, true}};
+
+const std::vector<Situation> kSituations = {
+    {"ProgramStart", UiState{},
+     projectLook(false) + std::vector<Expect>{{"TbCompila", kNone, false},
+                                              {"TbInsereLogica", kNone, false},
+                                              {"miInserirLinha", kNone, false},
+                                              {"miInserirColuna", kNone, false},
+                                              {"TbIHM", false, false},
+                                              {"miIHM", false, false},
+                                              {"TbLadder", false, true},
+                                              {"miLadder", false, true},
+                                              {"TbListaInstrucao", false, true},
+                                              {"TbColar", kNone, false}},
+     "Velmora"},
+    {"LadderProjectNoLogic", ui(true, NotebookPage::Ladder),
+     projectLook(true) + kEditingNotebook +
+         std::vector<Expect>{{"TbCompila", kNone, false},
+                             {"TbInsereLogica", kNone, true},
+                             {"miInserirLinha", kNone, false},
+                             {"miInserirColuna", kNone, false}},
+     "Velmora - linha"},
+    {"LadderProjectLogicOpen", ui(true, NotebookPage::Ladder, true),
+     projectLook(true) + kEditingNotebook +
+         std::vector<Expect>{{"TbCompila", kNone, true},
+                             {"TbInsereLogica", kNone, false},
+                             {"miInserirLinha", kNone, true},
+                             {"miInserirColuna", kNone, true}},
+     "Velmora - linha"},
+    {"ListProjectOnPage2", ui(true, NotebookPage::InstructionList, false, "ML"),
+     projectLook(true) + kEditingNotebook +
+         std::vector<Expect>{{"TbCompila", kNone, false}, {"TbInsereLogica", kNone, true}},
+     "Velmora - linha"},
+    {"ListProjectOnPage2LogicOpen", ui(true, NotebookPage::InstructionList, true, "ML"),
+     projectLook(true) + kEditingNotebook +
+         std::vector<Expect>{{"TbCompila", kNone, true}, {"TbInsereLogica", kNone, false}},
+     "Velmora - linha"},
+    {"HmiPageOfLadderProjectLogicOpen", ui(true, NotebookPage::Hmi, true, "LD"),
+     projectLook(true) + std::vector<Expect>{{"TbLadder", true, true},
+                                             {"miLadder", true, true},
+                                             {"TbListaInstrucao", false, true},
+                                             {"TbIHM", false, true},
+                                             {"miIHM", false, true},
+                                             {"TbColar", kNone, false},
+                                             {"TbCompila", kNone, false},
+                                             {"TbInsereLogica", kNone, false}},
+     "Velmora - linha"},
+    {"HmiPageOfLadderProjectNoLogic", ui(true, NotebookPage::Hmi, false, "LD"),
+     projectLook(true) + std::vector<Expect>{{"TbLadder", true, true},
+                                             {"TbListaInstrucao", false, true},
+                                             {"TbIHM", false, true},
+                                             {"TbColar", kNone, false},
+                                             {"TbCompila", kNone, false},
+                                             {"TbInsereLogica", kNone, false}},
+     "Velmora - linha"},
+    {"HmiPageOfListProjectNoLogic", ui(true, NotebookPage::Hmi, false, "ML"),
+     projectLook(true) + std::vector<Expect>{{"TbLadder", false, true},
+                                             {"miLadder", false, true},
+                                             {"TbListaInstrucao", true, true},
+                                             {"TbIHM", false, true},
+                                             {"miIHM", false, true},
+                                             {"TbColar", kNone, false},
+                                             {"TbCompila", kNone, false},
+                                             {"TbInsereLogica", kNone, false}},
+     "Velmora - linha"},
+    {"HmiPageOfListProjectLogicOpen", ui(true, NotebookPage::Hmi, true, "ML"),
+     projectLook(true) + std::vector<Expect>{{"TbListaInstrucao", true, true},
+                                             {"TbLadder", false, true},
+                                             {"TbCompila", kNone, false},
+                                             {"TbInsereLogica", kNone, false}},
+     "Velmora - linha"},
+};
+
+class ControlSituation : public ::testing::TestWithParam<Situation> {};
+
+TEST_P(ControlSituation, GivesTheLookTheWorkflowDescribes) {
+    const Situation& s = GetParam();
+    const std::vector<ControlState> states = tableStates(s.state);
+    for (const Expect& e : s.expected) {
+        const auto got = stateOf(states, e.component);
+        ASSERT_TRUE(got.has_value()) << e.component;
+        EXPECT_EQ(got->visible, e.visible) << e.component;
+        EXPECT_EQ(got->enabled, e.enabled) << e.component;
+    }
+    EXPECT_EQ(windowTitle(s.state, "linha"), s.title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Workflow, ControlSituation, ::testing::ValuesIn(kSituations),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every combination of the inputs this table reads.
+std::vector<UiState> everyState() {
+    std::vector<UiState> all;
+    for (const bool project : {false, true}) {
+        for (const bool logic : {false, true}) {
+            for (const char* kind : {"LD", "ML"}) {
+                for (int page = 0; page <= 3; ++page) {
+                    all.push_back(ui(project, static_cast<NotebookPage>(page), logic, kind));
+                }
+            }
+        }
+    }
+    return all;
+}
+
+TEST(ControlStates, CloseGivesExactlyTheLookOfProgramStart) {
+    // Close keeps the data: the kind, a link, even a logic left open. Only the flag and the
+    // page change.
+    const auto start = tableStates(UiState{});
+    for (const bool logic : {false, true}) {
+        for (const char* kind : {"LD", "ML"}) {
+            UiState closed = ui(false, NotebookPage::Start, logic, kind);
+            EXPECT_EQ(tableStates(closed), start) << kind << logic;
+            EXPECT_EQ(controlStates(closed), controlStates(UiState{}));
+            EXPECT_EQ(windowTitle(closed, "linha"), "Velmora");
+        }
+    }
+}
+
+TEST(ControlStates, MenuItemsFollowTheirNotebookButtons) {
+    for (const UiState& s : everyState()) {
+        const auto states = tableStates(s);
+        EXPECT_EQ(stateOf(states, "miIHM")->visible, stateOf(states, "TbIHM")->visible);
+        EXPECT_EQ(stateOf(states, "miIHM")->enabled, stateOf(states, "TbIHM")->enabled);
+        EXPECT_EQ(stateOf(states, "miLadder")->visible, stateOf(states, "TbLadder")->visible);
+        EXPECT_EQ(stateOf(states, "miLadder")->enabled, stateOf(states, "TbLadder")->enabled);
+    }
+}
+
+TEST(ControlStates, AtMostOneNotebookButtonOffersAnotherPage) {
+    // On page 3 exactly one way back; on the other pages of a project only the HMI button.
+    for (const UiState& s : everyState()) {
+        const auto states = tableStates(s);
+        const int shown = int(*stateOf(states, "TbIHM")->visible) +
+                          int(*stateOf(states, "TbLadder")->visible) +
+                          int(*stateOf(states, "TbListaInstrucao")->visible);
+        const bool project = s.session.projectOpen;
+        const bool onStart = s.session.page == NotebookPage::Start;
+        EXPECT_EQ(shown, project ? 1 : 0);
+        if (project && onStart) {
+            EXPECT_TRUE(*stateOf(states, "TbIHM")->visible);
+        }
+    }
+}
+
+TEST(ControlStates, NotBuiltComponentsStayDisabledWhateverTheState) {
+    for (const UiState& s : everyState()) {
+        const auto table = tableStates(s);
+        const auto applied = controlStates(s);
+        for (const std::string_view name : notBuiltControls()) {
+            const auto got = stateOf(applied, name);
+            ASSERT_TRUE(got.has_value()) << name;
+            EXPECT_FALSE(got->enabled) << name;
+            // A row's visibility still applies; without a row the owner keeps it.
+            const auto row = stateOf(table, name);
+            EXPECT_EQ(got->visible, row ? row->visible : std::nullopt) << name;
+        }
+        // Built rows are applied as written.
+        for (const ControlState& t : table) {
+            if (!isNotBuilt(t.component)) {
+                EXPECT_EQ(stateOf(applied, t.component), t);
+            }
+        }
+    }
+    // The project menus are shown while the commands inside are still being built.
+    const auto applied = controlStates(ui(true, NotebookPage::Ladder));
+    EXPECT_EQ(stateOf(applied, "miCLP")->visible, true);
+    EXPECT_FALSE(stateOf(applied, "miSalvar")->enabled);
+    EXPECT_TRUE(stateOf(applied, "TBTOFF")->enabled);
+    EXPECT_TRUE(stateOf(applied, "TbInsereLogica")->enabled);
+}
+
+TEST(ControlStates, EachComponentIsNamedOnceAcrossTheLists) {
+    std::set<std::string_view> rows;
+    for (const ControlRow& r : controlRows()) {
+        EXPECT_TRUE(rows.insert(r.component).second) << "two rows for " << r.component;
+    }
+    std::set<std::string_view> notBuilt;
+    for (const std::string_view name : notBuiltControls()) {
+        EXPECT_TRUE(notBuilt.insert(name).second) << "twice not built: " << name;
+    }
+    std::set<std::string_view> always;
+    for (const std::string_view name : alwaysAvailableControls()) {
+        EXPECT_TRUE(always.insert(name).second) << "twice always available: " << name;
+        EXPECT_FALSE(rows.count(name)) << name << " has a row and is always available";
+        EXPECT_FALSE(notBuilt.count(name)) << name << " is not built and always available";
+    }
+    std::set<std::string_view> applied;
+    for (const ControlState& s : controlStates(UiState{})) {
+        EXPECT_TRUE(applied.insert(s.component).second) << "applied twice: " << s.component;
+    }
+    std::set<std::string_view> expected = rows;
+    expected.insert(notBuilt.begin(), notBuilt.end());
+    EXPECT_EQ(applied, expected);
+}
+
+TEST(ControlStates, RulesHoldWhenEveryConditionDoes) {
+    const Rule both = when({Condition::ProjectOpen, Condition::LogicOpen});
+    EXPECT_FALSE(holds(both, ui(true, NotebookPage::Ladder)));
+    EXPECT_FALSE(holds(both, ui(false, NotebookPage::Ladder, true)));
+    EXPECT_TRUE(holds(both, ui(true, NotebookPage::Ladder, true)));
+    for (const UiState& s : everyState()) {
+        EXPECT_TRUE(holds(kAlways, s));
+        EXPECT_NE(holds(Condition::LogicOpen, s), holds(Condition::NoLogicOpen, s));
+        EXPECT_NE(holds(Condition::HmiPage, s), holds(Condition::NotHmiPage, s));
+        EXPECT_NE(holds(Condition::LadderKind, s), holds(Condition::OtherKind, s));
+        EXPECT_EQ(holds(Condition::EditingPage, s),
+                  s.session.page == NotebookPage::Ladder ||
+                      s.session.page == NotebookPage::InstructionList);
+    }
+    // An odd rule decides by itself; the set beside it is not read.
+    Rule odd = when({Condition::ProjectOpen});
+    odd.odd = [](const UiState& s) { return s.session.link == LinkState::Connected; };
+    UiState connected = ui(false, NotebookPage::Start);
+    connected.session.link = LinkState::Connected;
+    EXPECT_TRUE(holds(odd, connected));
+    EXPECT_FALSE(holds(odd, ui(true, NotebookPage::Start)));
+}
+
+TEST(ControlStates, TitleAndTheLadderButtonsPage) {
+    UiState open = ui(true, NotebookPage::Ladder);
+    EXPECT_EQ(windowTitle(open, "linha"), "Velmora - linha");
+    EXPECT_EQ(windowTitle(open, "obra \xE7"), "Velmora - obra \xE7"); // the name's own bytes
+    EXPECT_EQ(windowTitle(UiState{}, "linha"), "Velmora");
+    EXPECT_EQ(editingPageOf("LD"), NotebookPage::Ladder);
+    EXPECT_EQ(editingPageOf("ML"), NotebookPage::InstructionList);
+    EXPECT_EQ(editingPageOf(""), NotebookPage::InstructionList);
+}
+
+TEST(ControlStates, F4SwitchesTheEditingPagesOfAnOpenProjectOnly) {
+    struct Case {
+        bool project;
+        NotebookPage from;
+        NotebookPage to;
+    } cases[] = {
+        {true, NotebookPage::Ladder, NotebookPage::InstructionList},
+        {true, NotebookPage::InstructionList, NotebookPage::Ladder},
+        {true, NotebookPage::Hmi, NotebookPage::InstructionList},
+        {true, NotebookPage::Start, NotebookPage::InstructionList},
+        {false, NotebookPage::Start, NotebookPage::Start},
+        {false, NotebookPage::Ladder, NotebookPage::Ladder},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pageAfterF4(ui(c.project, c.from)), c.to)
+            << c.project << " " << static_cast<int>(c.from);
+    }
+}
+
+TEST(ControlStates, TheWorkspaceGivesTheInputs) {
+    Workspace ws;
+    EXPECT_EQ(tableStates(uiStateOf(ws)), tableStates(UiState{}));
+    ws.session.projectOpen = true;
+    ws.session.page = NotebookPage::Hmi;
+    ws.session.link = LinkState::Connected;
+    ws.project.record.kind = "ML";
+    ASSERT_TRUE(ws.ladder.AbreLogica(1));
+    const UiState s = uiStateOf(ws);
+    EXPECT_TRUE(s.session.projectOpen);
+    EXPECT_EQ(s.session.page, NotebookPage::Hmi);
+    EXPECT_EQ(s.session.link, LinkState::Connected);
+    EXPECT_TRUE(s.logicOpen);
+    EXPECT_EQ(s.kind, "ML");
+    // The project's name is not what makes it open.
+    ws.session.projectOpen = false;
+    ws.project.record.name = "linha";
+    EXPECT_FALSE(uiStateOf(ws).session.projectOpen);
+}
+
+} // namespace
+} // namespace velmora
