@@ -77,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         CleanCase{"tabelas", std::string(VELMORA_DATA_DIR) + "/examples/tabelas.vlp", "23", "3F"},
         CleanCase{"temporizadores", std::string(VELMORA_DATA_DIR) + "/examples/temporizadores.vlp",
                   "51", "7D"},
+        CleanCase{"maquina", std::string(VELMORA_DATA_DIR) + "/examples/maquina.vlp", "97", "F3"},
         CleanCase{"compile_example", kCliDir + "compile_example.vlp", "111", "91"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -120,7 +120,9 @@ private:
 
     std::string takeBit() {
         if (pools_.freeBits.empty()) {
-            state_.error(msg::kInstructionFails, {lines_[current_], "B0 ... B15"});
+            state_.error(
+                msg::kInstructionFails,
+                {current_ < lines_.size() ? lines_[current_] : std::string(), "B0 ... B15"});
             return "B?";
         }
         const int b = pools_.freeBits.front();
