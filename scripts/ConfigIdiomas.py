@@ -23,6 +23,7 @@ ARGUMENTS = {
     1: 1, 11: 1, 215: 1, 240: 1, 243: 1, 244: 1, 246: 1, 260: 2, 432: 1, 453: 1,
     460: 1, 461: 2, 462: 2, 463: 2, 464: 1, 465: 1,
     # 466-479: editor and compiler finishing
+    471: 1, 472: 2, 473: 2, 474: 1, 475: 2, 476: 1, 477: 2, 478: 3, 479: 5,
     # 480-489: main window state
     # 490-509: panel program model
     # 510-529: project commands
@@ -520,6 +521,20 @@ ROWS = r"""
 464|Projeto - ao salvar, caracteres de controle trocados por espaços (caixa de aviso). [0] = seção|Seção [0]: caracteres de controle foram trocados por espaços.|Section [0]: control characters were replaced by blanks.
 465|Projeto - arquivo antigo sem nenhuma das chaves de um projeto (caixa de erro). [0] = arquivo|O arquivo [0] não é um projeto Velmora.|The file [0] is not a Velmora project.
 # 466-479: editor and compiler finishing
+466|Ladder - inserir ou acrescentar lógica com o programa já no máximo de lógicas (caixa de erro)|O programa já tem o máximo de lógicas (999).|The program already holds the most logics it can have (999).
+467|Ladder - inserir linha ou coluna que dividiria um elemento de várias células (caixa de informação)|Não é possível inserir aqui: um elemento seria dividido.|Cannot insert here: an element would be split.
+468|Ladder - inserir linha ou coluna que empurraria células para fora da lógica (caixa de informação)|Não é possível inserir aqui: não há espaço na lógica.|Cannot insert here: there is no room left in the logic.
+469|Ladder - valor digitado com um caractere que a célula não guarda (caixa de erro)|Caractere não permitido: use letras, números e sinais sem acento, e nenhum "#".|Character not allowed: use letters, digits and signs without accents, and no "#".
+470|Ladder - troca de elemento: operandos que o novo elemento não usa foram apagados (caixa de informação)|Os operandos que não servem ao novo elemento foram apagados.|The operands that do not fit the new element were cleared.
+471|Compilação - chamada de outro programa ou programa CR0 do contador rápido, que não são transferidos. [0] = nome do programa|O programa [0] é chamado, mas não é transferido para o CLP: só o programa principal é enviado.|Program [0] is called but is not sent to the PLC: only the main program is sent.
+472|Compilação - código maior que a área de programa do CLP. [0] = bytes do código, [1] = bytes da área|O programa precisa de [0] bytes, o CLP tem [1].|The program needs [0] bytes, the PLC has [1].
+473|Compilação - salto (JMP) para trás, para a própria lógica ou além da última. [0] = lógica de destino, [1] = última lógica do programa|O salto para a lógica [0] não é permitido: o destino deve ser uma lógica adiante, até a lógica [1].|The jump to logic [0] is not allowed: the target must be a later logic, up to logic [1].
+474|Compilação - rede que não se reduz a um bloco ou passa dos limites da tradução. [0] = linha onde a rede começa|A rede que começa na linha [0] não pode ser traduzida para lista de instruções.|The network starting in row [0] cannot be translated into an instruction list.
+475|Compilação - instrução que não pode ser traduzida em código. [0] = instrução, [1] = o que falha nela (operando, fórmula, nome, memórias internas)|Não é possível traduzir [1] na instrução [0].|Cannot translate [1] in the instruction [0].
+476|Compilação - temporizador, contador, PID ou contador rápido sem configuração ou sem uma entrada. [0] = operando do bloco|O bloco [0] não pode ser traduzido: falta uma entrada ou a sua configuração.|The block [0] cannot be translated: an input or its configuration is missing.
+477|Avisos de compilação - temporizador, contador ou bobina usado por mais de um elemento. [0] = operando, [1] = lógica onde se repete|O operando [0] está repetido na lógica [1]|Operand [0] is repeated in logic [1]
+478|Avisos de compilação - Set sem Reset ou Reset sem Set. [0] = operando, [1] e [2] = Set ou Reset|O endereço [0] possui instrução de [1], mas não possui instrução de [2]|Address [0] has a [1] instruction but no [2] instruction
+479|velmora-cli check - última linha. [0] = bytes do código, [1] = bytes da área, [2] = checksum, [3] = erros, [4] = avisos|Tamanho [0] de [1] bytes, checksum [2]: [3] erro(s), [4] aviso(s).|Size [0] of [1] bytes, checksum [2]: [3] error(s), [4] warning(s).
 # 480-489: main window state
 480|Janela principal - dica do botão TbListaInstrucao|Editar lista de instruções|Edit instruction list
 # 490-509: panel program model

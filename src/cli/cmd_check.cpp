@@ -5,6 +5,7 @@
 #include "cli/cli.h"
 
 #include "core/compiler/compile_driver.h"
+#include "core/lang/message_args.h"
 #include "core/project/project_file.h"
 #include "core/tables/symbol_table.h"
 #include "core/text/cp1252.h"
@@ -47,19 +48,19 @@ int runCheck(Context& ctx) {
     };
     const compiler::ProgramCompile r = compiler::CompilaPrograma(project.record, map, input);
 
+    // Every line in the chosen language: the diagnostics, then the summary.
     int errors = 0;
     int warnings = 0;
     for (const auto& d : r.diagnostics) {
         (d.blocking ? errors : warnings) += 1;
-        *ctx.out << (d.blocking ? "error: " : "warning: ")
-                 << text::cp1252ToUtf8(compiler::diagnosticText(d, language)) << "\n";
+        *ctx.out << text::cp1252ToUtf8(compiler::diagnosticText(d, language)) << "\n";
     }
     char sum[8];
     std::snprintf(sum, sizeof sum, "%02X", static_cast<unsigned>(r.checksum));
-    *ctx.out << "size " << r.codeSize << " of " << r.programArea << " bytes\n"
-             << "checksum " << sum << "\n"
-             << errors << " error(s), " << warnings
-             << " warning(s): " << (r.downloadable() ? "can be downloaded" : "cannot be downloaded")
+    *ctx.out << text::cp1252ToUtf8(language.text(
+                    msg::kCheckSummary,
+                    joinArguments({std::to_string(r.codeSize), std::to_string(r.programArea), sum,
+                                   std::to_string(errors), std::to_string(warnings)})))
              << "\n";
     return r.downloadable() ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "core/compiler/compile_driver.h"
 #include "core/lang/language_file.h"
 #include "core/project/project_file.h"
+#include "core/project/settings.h"
 #include "core/tables/symbol_table.h"
 #include "core/text/cp1252.h"
 
@@ -36,6 +37,9 @@ Language loadLanguage(Context& ctx) {
         path = std::filesystem::path(VELMORA_SOURCE_DATA_DIR) / "ConfigIdiomas.txt";
     }
     CarregaIdiomas(path, language.table);
+    // The language the user chose, as the program keeps it in the start-up folder.
+    Settings settings;
+    LeConfiguracoes(ctx.homeFolder() / "configvlm.cfg", settings, language);
     return language;
 }
 

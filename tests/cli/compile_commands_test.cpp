@@ -146,7 +146,8 @@ TEST_F(CompileErrors, AnOutOfRangeOperandFailsTheCompile) {
     const auto r = run({"code", p, "--map", kMap});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("L\xC3\xB3gica 001"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("%M999 fora de Faixa"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("%M999 na instru\xC3\xA7\xC3\xA3o AND(%I0.0,1,%M999)"), std::string::npos)
+        << r.err;
 }
 
 TEST_F(CompileErrors, ALadderJumpIsReportedWithItsLogic) {
@@ -156,8 +157,9 @@ TEST_F(CompileErrors, ALadderJumpIsReportedWithItsLogic) {
                  "0010015JMP1001000#1", "0010017JMP2001000"});
     const auto r = run({"expressions", p, "--map", kMap});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("001"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("JMP"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("L\xC3\xB3gica 001: O salto para a l\xC3\xB3gica 1 n\xC3\xA3o"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST(CompileCommands, MissingProjectIsAnError) {

@@ -43,6 +43,16 @@ void pressWhenShown(const char* button, bool* pressed, bool* enabled) {
     });
 }
 
+// The shipped language table, read once.
+const Language& shipped() {
+    static const Language language = [] {
+        Language l;
+        CarregaIdiomas(std::string(VELMORA_DATA_DIR) + "/ConfigIdiomas.txt", l.table);
+        return l;
+    }();
+    return language;
+}
+
 } // namespace
 
 class CompileWarningsTest : public QObject {
@@ -52,12 +62,12 @@ private slots:
         const auto p = programWith(
             {{1, "BOB1001000#%Q0.0"}, {2, "BON1001000#%Q0.0"}, {3, "BOS1001000#%M5"}}, 3);
         TFrmCompilacaoGeral w;
-        w.setWarnings(compiler::avisosPrograma(p));
+        w.setWarnings(compiler::avisosPrograma(p), shipped());
         auto* list = w.findChild<QListWidget*>(QStringLiteral("ListBoxCompilacaoGeral"));
         QVERIFY(list != nullptr);
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->item(0)->text(),
-                 gui::toQt("A bobina %Q0.0 est\xE1 repetida na l\xF3gica 2"));
+                 gui::toQt("O operando %Q0.0 est\xE1 repetido na l\xF3gica 2"));
         QCOMPARE(list->item(1)->text(),
                  gui::toQt("O endere\xE7o %M5 possui instru\xE7\xE3o de Set, mas n\xE3o possui "
                            "instru\xE7\xE3o de Reset"));
@@ -70,7 +80,7 @@ private slots:
         const auto p = programWith({{1, "BOS1001000#%M5"}}, 1);
         bool pressed = false, enabled = false;
         pressWhenShown("BtnContinuar", &pressed, &enabled);
-        QVERIFY(compiler::VerificaPrograma(p, gui::compileWarningWindow(nullptr)));
+        QVERIFY(compiler::VerificaPrograma(p, gui::compileWarningWindow(nullptr, shipped())));
         QVERIFY(pressed);
         QVERIFY(enabled);
     }
@@ -79,7 +89,7 @@ private slots:
         const auto p = programWith({{1, "BOB1001000#%Q0.0"}, {2, "BOB1001000#%Q0.0"}}, 2);
         bool pressed = false, enabled = true;
         pressWhenShown("BtnContinuar", &pressed, &enabled);
-        QVERIFY(!compiler::VerificaPrograma(p, gui::compileWarningWindow(nullptr)));
+        QVERIFY(!compiler::VerificaPrograma(p, gui::compileWarningWindow(nullptr, shipped())));
         QVERIFY(pressed);
         QVERIFY(!enabled);
     }
@@ -93,7 +103,7 @@ private slots:
                 QApplication::activeModalWidget()->close();
             }
         });
-        QVERIFY(compiler::VerificaPrograma(p, gui::compileWarningWindow(nullptr)));
+        QVERIFY(compiler::VerificaPrograma(p, gui::compileWarningWindow(nullptr, shipped())));
         QCoreApplication::processEvents();
         QCOMPARE(shown, 0);
     }

@@ -41,6 +41,8 @@ ProgramAddresses EnderecaProgramas(project::TProjeto& project, const MemoryMap& 
         sizing.timerKindLines = timerKindLines;
         sizing.addresses.slotAddress = [](std::string_view) { return std::uint16_t{0}; };
         sizing.addresses.logicPosition = [](int, int) { return std::int32_t{0}; };
+        sizing.logicCount = slot.count();
+        sizing.slot = s;
         std::int64_t running = address;
         for (int i = 1; i <= slot.count(); ++i) {
             code.positions[static_cast<std::size_t>(i)] = running;

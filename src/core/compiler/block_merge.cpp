@@ -118,6 +118,7 @@ private:
     CompileState& state_;
     const ladder::TPrograma* program_;
     Lines timers_, counters_, pids_, fast_;
+    std::string merging_; // the block being merged, for the error messages
 
     void collect() {
         for (const auto& line : l_) {
@@ -152,7 +153,7 @@ private:
     std::string freeBuffer(std::size_t k) {
         const auto& f = state_.pools.freeBits;
         if (k >= f.size()) {
-            state_.error(kMsgTranslation, "no free bit buffer for a block");
+            state_.error(msg::kInstructionFails, {merging_, "B0 ... B15"});
             return "B?";
         }
         return "B" + std::to_string(f[k]);
@@ -179,6 +180,7 @@ private:
     }
 
     void timer(const std::string& n, int depth) {
+        merging_ = "%T" + n;
         std::string kind;
         for (const auto& k : state_.timerKindLines) {
             const Parsed p = parse(k);
@@ -194,7 +196,7 @@ private:
             return;
         }
         if (kind.empty()) {
-            state_.error(kMsgTranslation, "timer %T" + n + " has no kind");
+            state_.error(msg::kBlockIncomplete, {"%T" + n});
             return;
         }
         const Parsed sp = parse(l_[*s]);
@@ -392,6 +394,7 @@ private:
     }
 
     void counter(const std::string& n) {
+        merging_ = "%C" + n;
         std::string kind;
         for (const auto& k : state_.counterLines) {
             const Parsed p = parse(k);
@@ -408,7 +411,7 @@ private:
             return;
         }
         if (kind != "CUP" && kind != "CDO" && kind != "CUD") {
-            state_.error(kMsgTranslation, "counter " + c + " has no kind");
+            state_.error(msg::kBlockIncomplete, {c});
             return;
         }
         // Inputs in the order they stand in the merged group; the range removed runs from
@@ -424,7 +427,7 @@ private:
         const bool complete =
             kind == "CUD" ? ins[0].store && ins[3].store : ins[0].store && ins[1].store;
         if (!complete) {
-            state_.error(kMsgTranslation, "counter " + c + " lacks an input");
+            state_.error(msg::kBlockIncomplete, {c});
             return;
         }
         const std::vector<std::string> sources =
@@ -529,14 +532,15 @@ private:
     }
 
     void pid(const std::string& n) {
+        merging_ = "%PID" + n;
         const auto e = find("%PID" + n + ".E");
         if (!e) {
-            state_.error(kMsgTranslation, "PID " + n + " has no enable");
+            state_.error(msg::kBlockIncomplete, {"%PID" + n});
             return;
         }
         const auto cell = pidCell(n);
         if (!cell) {
-            state_.error(kMsgTranslation, "no PID cell for %PID" + n);
+            state_.error(msg::kBlockIncomplete, {"%PID" + n});
             return;
         }
         const std::string F = freeBuffer(0);
@@ -558,11 +562,12 @@ private:
     }
 
     void fastCounter(const std::string& n) {
+        merging_ = "%CR" + n;
         const std::string c = "%CR" + n;
         const auto e = find(c + ".E");
         if (!e) {
             if (find(c + ".R") || find(c + ".D")) {
-                state_.error(kMsgTranslation, "fast counter " + c + " has no enable");
+                state_.error(msg::kBlockIncomplete, {c});
             }
             return;
         }

@@ -8,6 +8,7 @@
 #include "core/compiler/expressions.h"
 #include "core/compiler/program_compile.h"
 #include "core/compiler/validation.h"
+#include "core/lang/message_args.h"
 #include "core/text/strings.h"
 
 #include <algorithm>
@@ -19,20 +20,15 @@ namespace {
 
 constexpr std::string_view kCrlf = "\r\n";
 
-std::string callNotSent(std::string_view name) {
-    return "A chamada do programa " + std::string(name) +
-           " n\xE3o pode ser transferida: s\xF3 o programa principal \xE9 enviado ao CLP";
-}
-
-std::string slotNotSent(std::string_view name) {
-    return "O programa " + std::string(name) +
-           " n\xE3o \xE9 enviado ao CLP: o contador r\xE1pido chamaria um c\xF3"
-           "digo ausente";
-}
-
-std::string doesNotFit(std::int64_t needs, std::int64_t has) {
-    return "O programa precisa de " + std::to_string(needs) + " bytes, o CLP tem " +
-           std::to_string(has);
+// A program the code calls (by a call, or the fast counter's CR0) that the download does not
+// carry: only the main program is sent.
+CompileDiagnostic notSent(int logic, std::string_view name) {
+    return {DiagnosticKind::Call,
+            logic,
+            true,
+            msg::kProgramNotSent,
+            joinArguments({std::string(name)}),
+            {}};
 }
 
 void validate(const ladder::TPrograma& main, std::vector<CompileDiagnostic>& out) {
@@ -52,7 +48,15 @@ void addCodeProblems(const std::string& line, int logic, const MemoryMap& map,
     GeraCodigo(line, map, &problems);
     countedBytes(line, &problems);
     for (const auto& p : problems) {
-        out.push_back({DiagnosticKind::Range, logic, true, 0, {}, p.line + ": " + p.text});
+        // Without an operand the function itself is what has no code.
+        const std::string concerned =
+            !p.operand.empty() ? p.operand : p.line.substr(0, p.line.find('('));
+        out.push_back({DiagnosticKind::Range,
+                       logic,
+                       true,
+                       msg::kInstructionFails,
+                       joinArguments({p.line, concerned}),
+                       {}});
     }
 }
 
@@ -67,8 +71,7 @@ void bindAddresses(CompileState& state, const ProgramAddresses& addresses,
             return std::nullopt;
         }
         if (s > 1) {
-            CompileDiagnostic d{DiagnosticKind::Call, state.currentLogic, true, 0, {},
-                                callNotSent(name)};
+            CompileDiagnostic d = notSent(state.currentLogic, name);
             if (std::find(out.begin(), out.end(), d) == out.end()) {
                 out.push_back(std::move(d));
             }
@@ -137,8 +140,12 @@ ProgramCompile CompilaPrograma(project::TProjeto& project, const MemoryMap& map,
     if (ladderProject) {
         validate(main, diags);
         for (auto& w : avisosPrograma(main)) {
-            diags.push_back(
-                {DiagnosticKind::Consistency, w.logic, w.blocking, 0, {}, std::move(w.text)});
+            diags.push_back({DiagnosticKind::Consistency,
+                             w.logic,
+                             w.blocking,
+                             w.message,
+                             std::move(w.arguments),
+                             {}});
         }
     }
 
@@ -146,7 +153,7 @@ ProgramCompile CompilaPrograma(project::TProjeto& project, const MemoryMap& map,
         EnderecaProgramas(project, map, input.editedMain, timerLines.kinds);
     for (std::size_t s = 2; s < addresses.slots.size(); ++s) {
         if (text::toUpperAscii(addresses.slots[s].name) == "CR0") {
-            diags.push_back({DiagnosticKind::Call, 0, true, 0, {}, slotNotSent("CR0")});
+            diags.push_back(notSent(0, addresses.slots[s].name));
         }
     }
     result.slotAddresses.assign(addresses.slots.size(), 0);
@@ -163,6 +170,8 @@ ProgramCompile CompilaPrograma(project::TProjeto& project, const MemoryMap& map,
     }
     bindAddresses(state, addresses, diags);
     state.pools.reset();
+    state.logicCount = main.count();
+    state.slot = 1; // the main program, whose logic positions the addresses hold as slot 1
 
     std::vector<std::string> debug;
     if (ladderProject) {
@@ -192,7 +201,7 @@ ProgramCompile CompilaPrograma(project::TProjeto& project, const MemoryMap& map,
         }
     }
     for (const auto& e : state.errors) {
-        diags.push_back({DiagnosticKind::Compile, e.logic, true, e.message, {}, e.detail});
+        diags.push_back({DiagnosticKind::Compile, e.logic, true, e.message, e.detail, {}});
     }
     if (input.debugFolder) {
         result.debugWrite = writeDebugList(*input.debugFolder, state);
@@ -203,12 +212,13 @@ ProgramCompile CompilaPrograma(project::TProjeto& project, const MemoryMap& map,
     result.programStart = map[MapKey::ADDINICIOPROGRAMA];
     result.programArea = programAreaSize(result.programStart);
     if (result.codeSize > result.programArea) {
-        diags.push_back({DiagnosticKind::Size,
-                         0,
-                         true,
-                         0,
-                         {},
-                         doesNotFit(result.codeSize, result.programArea)});
+        diags.push_back(
+            {DiagnosticKind::Size,
+             0,
+             true,
+             msg::kProgramTooLarge,
+             joinArguments({std::to_string(result.codeSize), std::to_string(result.programArea)}),
+             {}});
     }
     project.codeSize = result.codeSize;
     return result;

@@ -33,8 +33,8 @@ struct CompileDiagnostic {
     int logic = 0;         // 0: the program as a whole (and every line of an "ML" project)
     bool blocking = true;  // false only for warnings the user may go on with
     int message = 0;       // language table number; 0 when `detail` is the whole text
-    std::string arguments; // of the message
-    std::string detail;    // what is concerned, or the product's own text
+    std::string arguments; // of the message (joinArguments)
+    std::string detail;    // the text itself when there is no message
     bool operator==(const CompileDiagnostic&) const = default;
 };
 

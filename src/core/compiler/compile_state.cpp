@@ -25,6 +25,12 @@ std::vector<std::string> OperandPools::freeBitNames() const {
     return names;
 }
 
+bool CompileState::reported(int message) const {
+    return std::any_of(errors.begin(), errors.end(), [&](const CompileError& e) {
+        return e.logic == currentLogic && e.message == message;
+    });
+}
+
 std::vector<std::string> CompileState::presetLines() const {
     std::vector<std::string> all = timerPresetLines;
     all.insert(all.end(), configLines.begin(), configLines.end());

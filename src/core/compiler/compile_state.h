@@ -4,6 +4,9 @@
 // errors found. A compile owns one CompileState; nothing of it outlives the compile, so two
 // compiles of the same program give the same result.
 
+#include "core/lang/language.h"
+#include "core/lang/message_args.h"
+
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -23,12 +26,12 @@ inline constexpr int kMsgTranslation = 286; // the logic cannot be translated
 inline constexpr int kMsgNoEdgeMemory = 279;
 inline constexpr int kMsgLogicHeader = 11; // "Lógica [0]"
 
-// One reason the compile cannot give controller code. `detail` names the element, operand
-// or line concerned (the message text alone would not say which).
+// One reason the compile cannot give controller code: a message of the language table and its
+// arguments, which name the element, operand or line concerned.
 struct CompileError {
     int logic = 0; // 0 when the error belongs to no logic (an instruction-list project)
     int message = kMsgTranslation;
-    std::string detail;
+    std::string detail; // the message's arguments (joinArguments)
     bool operator==(const CompileError&) const = default;
 };
 
@@ -70,12 +73,18 @@ struct CompileState {
 
     std::vector<CompileError> errors;
     int currentLogic = 0;
+    // The program being translated: its logic count and its project slot (the targets a
+    // drawn jump may name, and the slot its "JUMP" line carries).
+    int logicCount = 0;
+    int slot = 1;
 
     CodeAddresses addresses;
 
-    void error(int message, std::string detail) {
-        errors.push_back({currentLogic, message, std::move(detail)});
+    void error(int message, const std::vector<std::string>& arguments = {}) {
+        errors.push_back({currentLogic, message, joinArguments(arguments)});
     }
+    // True when `message` was already reported for the logic being translated.
+    bool reported(int message) const;
     bool failed() const { return !errors.empty(); }
 
     // Every configuration line the download sends: timer lines first, then the others.

@@ -1,6 +1,7 @@
 #include "core/compiler/consistency.h"
 
 #include "core/ladder/cell.h"
+#include "core/lang/message_args.h"
 
 #include <algorithm>
 #include <string_view>
@@ -22,10 +23,6 @@ bool opensWith(std::string_view text, std::initializer_list<std::string_view> co
 
 std::string operandOf(std::string_view text) {
     return ladder::cellField(text, 1).value_or(std::string());
-}
-
-std::string withoutPrefix(const std::string& operand) {
-    return operand.size() > 2 ? operand.substr(2) : std::string();
 }
 
 struct Lists {
@@ -71,41 +68,42 @@ std::vector<ConsistencyWarning> avisosPrograma(const ladder::TPrograma& program)
     const Lists l = collect(program);
     std::vector<ConsistencyWarning> out;
     std::vector<std::string> seen;
-    const auto repeats = [&](const std::vector<Entry>& list, auto&& line) {
+    const auto repeats = [&](const std::vector<Entry>& list) {
         for (const Entry& e : list) {
             if (std::find(seen.begin(), seen.end(), e.operand) == seen.end()) {
                 seen.push_back(e.operand);
             } else {
-                out.push_back({e.logic, line(e) + std::to_string(e.logic), true});
+                out.push_back({e.logic, msg::kOperandRepeated,
+                               joinArguments({e.operand, std::to_string(e.logic)}), true});
             }
         }
     };
-    repeats(l.timers, [](const Entry& e) {
-        return "Temporizador " + withoutPrefix(e.operand) + " est\xE1 repetido na l\xF3gica ";
-    });
-    repeats(l.counters, [](const Entry& e) {
-        return "Contador " + withoutPrefix(e.operand) + " est\xE1 repetido na l\xF3gica ";
-    });
-    repeats(l.coils, [](const Entry& e) {
-        return "A bobina " + e.operand + " est\xE1 repetida na l\xF3gica ";
-    });
+    repeats(l.timers);
+    repeats(l.counters);
+    repeats(l.coils);
     const auto unmatched = [&](const std::vector<Entry>& list, const std::vector<Entry>& other,
                                const char* has, const char* lacks) {
         for (const Entry& e : list) {
             if (hasOperand(other, e.operand)) {
                 continue;
             }
-            std::string line = "O endere\xE7o " + e.operand + " possui instru\xE7\xE3o de " + has +
-                               ", mas n\xE3o possui instru\xE7\xE3o de " + lacks;
-            if (std::none_of(out.begin(), out.end(),
-                             [&](const ConsistencyWarning& w) { return w.text == line; })) {
-                out.push_back({e.logic, std::move(line), false});
+            ConsistencyWarning w{e.logic, msg::kSetResetUnmatched,
+                                 joinArguments({e.operand, has, lacks}), false};
+            // Once per operand: the same line again says nothing new.
+            if (std::none_of(out.begin(), out.end(), [&](const ConsistencyWarning& o) {
+                    return o.message == w.message && o.arguments == w.arguments;
+                })) {
+                out.push_back(std::move(w));
             }
         }
     };
     unmatched(l.sets, l.resets, "Set", "Reset");
     unmatched(l.resets, l.sets, "Reset", "Set");
     return out;
+}
+
+std::string warningText(const ConsistencyWarning& warning, const Language& language) {
+    return language.text(warning.message, warning.arguments);
 }
 
 bool hasBlockingWarning(const std::vector<ConsistencyWarning>& warnings) {

@@ -4,6 +4,7 @@
 // more than one element, and a set coil without its reset (or the reverse).
 
 #include "core/ladder/program.h"
+#include "core/lang/language.h"
 
 #include <functional>
 #include <string>
@@ -13,10 +14,14 @@ namespace velmora::compiler {
 
 struct ConsistencyWarning {
     int logic = 0;
-    std::string text;      // the window's line
+    int message = 0;       // the window's line: a message of the language table
+    std::string arguments; // and its arguments (joinArguments)
     bool blocking = false; // a repetition: the program cannot be downloaded
     bool operator==(const ConsistencyWarning&) const = default;
 };
+
+// The window's line of a warning in the chosen language.
+std::string warningText(const ConsistencyWarning& warning, const Language& language);
 
 // Every line of the warning window, in its order: repeated timers, counters and coils (each
 // repetition named by the logic where it occurs again), then sets without a reset and resets

@@ -93,7 +93,10 @@ public:
             i = step(i);
         }
         if (!pools_.bitStack.empty() || !result_.empty()) {
-            state_.error(kMsgTranslation, "a result is left unused");
+            const std::string unused =
+                !result_.empty() ? result_ : "B" + std::to_string(pools_.bitStack.back());
+            state_.error(msg::kInstructionFails,
+                         {lines_.empty() ? std::string() : lines_.back(), unused});
             for (int b : pools_.bitStack) {
                 release("B" + std::to_string(b));
             }
@@ -111,12 +114,15 @@ private:
     OperandPools& pools_;
     std::vector<std::string> out_;
     std::string result_;
+    std::size_t current_ = 0; // the line being translated
 
     void emit(std::string line) { out_.push_back(std::move(line)); }
 
     std::string takeBit() {
         if (pools_.freeBits.empty()) {
-            state_.error(kMsgTranslation, "no free bit buffer (B0 ... B15 all in use)");
+            state_.error(
+                msg::kInstructionFails,
+                {current_ < lines_.size() ? lines_[current_] : std::string(), "B0 ... B15"});
             return "B?";
         }
         const int b = pools_.freeBits.front();
@@ -216,7 +222,7 @@ private:
             emit(call(c.name, {a, b, buffer}));
             return buffer;
         }
-        state_.error(kMsgTranslation, "comparison not understood: " + std::string(line));
+        state_.error(msg::kInstructionFails, {std::string(line), std::string(cmp)});
         return "0";
     }
 
@@ -307,6 +313,7 @@ private:
     }
 
     std::size_t step(std::size_t i) {
+        current_ = i;
         const std::string& line = lines_[i];
         const std::string m = ilMnemonic(line);
         if (m == "EP" || m == "ESR" || m == "ECR") {
@@ -345,7 +352,7 @@ private:
             }
             std::optional<std::string> r = pop();
             if (!v || !r) {
-                state_.error(kMsgTranslation, m + " without two results to combine");
+                state_.error(msg::kInstructionFails, {line, m});
                 release(v.value_or(""));
                 return i + 1;
             }
@@ -369,7 +376,8 @@ private:
             emit(call("BO", {e}));
             release(e);
             if (open == std::string::npos || close == std::string::npos || close < open) {
-                state_.error(kMsgTranslation, "Erro: " + line);
+                state_.error(msg::kInstructionFails,
+                             {line, line.substr(open == std::string::npos ? 0 : open)});
             } else {
                 for (auto& l : ConverteFormula(line.substr(open + 1, close - open - 1), state_)) {
                     emit(std::move(l));
@@ -386,7 +394,7 @@ private:
                 address = state_.addresses.slotAddress(args[0]);
             }
             if (!address) {
-                state_.error(kMsgTranslation, "CALL of an unknown program: " + line);
+                state_.error(msg::kInstructionFails, {line, args.size() == 1 ? args[0] : line});
             }
             emit(call("CALL", {e, std::to_string(address.value_or(0))}));
             release(e);
@@ -403,8 +411,9 @@ private:
                     position = state_.addresses.logicPosition(*logic, *slot);
                 }
             }
-            if (!position) {
-                state_.error(kMsgTranslation, "JUMP to an unknown logic: " + line);
+            // A drawn jump the translation refused is reported once, by that refusal.
+            if (!position && !state_.reported(msg::kJumpNotForward)) {
+                state_.error(msg::kInstructionFails, {line, args.empty() ? line : args[0]});
             }
             emit(call("JUMP", {e, std::to_string(position.value_or(0))}));
             release(e);
@@ -417,7 +426,7 @@ private:
             result_.clear();
             return i + 1;
         }
-        state_.error(kMsgTranslation, "instruction not understood: " + line);
+        state_.error(msg::kInstructionFails, {line, m.empty() ? line : m});
         return i + 1;
     }
 

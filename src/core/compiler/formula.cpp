@@ -30,6 +30,11 @@ std::string_view stepName(char op) {
     }
 }
 
+// The instruction-list line a formula stands in, for the error messages.
+std::string formulaLine(std::string_view formula) {
+    return "OPR  [" + std::string(formula) + "]";
+}
+
 } // namespace
 
 // A formula is a destination, one character, "=" and an expression of operands, + - * / and
@@ -38,7 +43,7 @@ std::string_view stepName(char op) {
 std::vector<std::string> ConverteFormula(std::string_view formula, CompileState& state) {
     const auto eq = formula.find('=');
     if (eq == std::string_view::npos || eq == 0) {
-        state.error(kMsgTranslation, "Erro: " + std::string(formula));
+        state.error(msg::kInstructionFails, {formulaLine(formula), std::string(formula)});
         return {};
     }
     const std::string destination(formula.substr(0, eq - 1));
@@ -46,7 +51,7 @@ std::vector<std::string> ConverteFormula(std::string_view formula, CompileState&
     std::vector<std::string> out;
     std::vector<int> taken; // word buffers in use by this formula
     auto fail = [&]() {
-        state.error(kMsgTranslation, "Erro: " + std::string(formula));
+        state.error(msg::kInstructionFails, {formulaLine(formula), std::string(formula)});
         for (int w : taken) {
             state.pools.freeWords.push_back(w);
         }
@@ -129,7 +134,7 @@ std::vector<std::string> ConverteFormula(std::string_view formula, CompileState&
             return out;
         }
         if (state.pools.freeWords.empty()) {
-            state.error(kMsgTranslation, "no free word buffer (O0 ... O7 all in use)");
+            state.error(msg::kInstructionFails, {formulaLine(formula), "O0 ... O7"});
             return fail();
         }
         const int w = state.pools.freeWords.front();

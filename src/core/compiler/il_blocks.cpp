@@ -132,9 +132,7 @@ std::string Junta(std::vector<TBloco>& blocks, CompileState& state) {
         while (orPass(blocks)) {
         }
         if (blocks.size() == before) {
-            state.error(kMsgTranslation, "network of row " +
-                                             std::to_string(blocks.front().startRow + 1) +
-                                             " does not reduce to one block");
+            state.error(msg::kNetworkUntranslated, {std::to_string(blocks.front().startRow + 1)});
             return {};
         }
     }

@@ -3,6 +3,8 @@
 #include "core/compiler/il_blocks.h"
 
 #include "core/ladder/cell.h"
+#include "core/operands/operand_class.h"
+#include "core/text/strings.h"
 
 #include <array>
 #include <string_view>
@@ -87,6 +89,7 @@ public:
         emptySecondCells();
         std::string text;
         for (int r = 0; r <= kLastRow; ++r) {
+            row_ = r;
             blocks_.clear();
             overflow_ = false;
             depth_ = 0;
@@ -104,6 +107,7 @@ private:
     CompileState& state_;
     std::vector<TBloco> blocks_;
     bool overflow_ = false;
+    int row_ = 0; // the row where the network being walked starts
     int depth_ = 0;
     int closingElement_ = -1; // element column whose input the current close writes
     // The first cell of the element each cell belongs to (empty for first cells), taken
@@ -226,7 +230,7 @@ private:
     bool addBlock(TBloco b) {
         if (static_cast<int>(blocks_.size()) >= kMaxBlocks) {
             if (!overflow_) {
-                state_.error(kMsgTranslation, "more than 50 blocks in one network");
+                state_.error(msg::kNetworkUntranslated, {std::to_string(row_ + 1)});
             }
             overflow_ = true;
             return false;
@@ -286,7 +290,7 @@ private:
     void percorre(int q, int a, int b) {
         if (++depth_ > kMaxDepth) {
             if (!overflow_) {
-                state_.error(kMsgTranslation, "branches nested too deeply");
+                state_.error(msg::kNetworkUntranslated, {std::to_string(row_ + 1)});
             }
             overflow_ = true;
             return;
@@ -418,6 +422,19 @@ private:
         b.output = true;
     }
 
+    // A drawn jump to logic n becomes "JUMP (n,slot)", enabled by the rung before it. Only a
+    // later logic of the program may be named: a jump back (or to itself) could hold the
+    // controller's scan in a loop for ever. A refused jump still writes its line, so that the
+    // rung's result is taken and the refusal stays the only error.
+    void jump(TBloco& b, const std::string& target) {
+        const std::string n(text::trimmed(target));
+        const auto number = toInt32(n);
+        if (!number || *number <= state_.currentLogic || *number > state_.logicCount) {
+            state_.error(msg::kJumpNotForward, {n, std::to_string(state_.logicCount)});
+        }
+        line(b, "JUMP (" + n + "," + std::to_string(state_.slot) + ")");
+    }
+
     void addCounterLines(std::string_view text, std::string_view kind) {
         const std::string n = withoutPrefix(field(text, 1), 2);
         addOnce(state_.configLines, "COUNTERP(" + n + "," + field(text, 2) + ")");
@@ -496,7 +513,7 @@ private:
                 line(b, "CALL (" + f1 + ")");
                 b.output = true;
             } else if (code == "JMP" && part == 1) {
-                state_.error(kMsgTranslation, "JMP " + f1);
+                jump(b, f1);
                 b.output = true;
             } else if (code == "CUP" && part == 1) {
                 addCounterLines(t, "CUP");
@@ -598,6 +615,8 @@ std::string TraduzLogica(const ladder::TLogica& logic, CompileState& state) {
 
 std::string TraduzPrograma(const ladder::TPrograma& program, CompileState& state) {
     state.pools.reset();
+    state.logicCount = program.count();
+    state.slot = program.slot;
     std::string text;
     for (int i = 1; i <= program.count(); ++i) {
         state.currentLogic = i;

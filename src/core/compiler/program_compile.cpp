@@ -42,6 +42,8 @@ CompileResult compileLadderProgram(std::span<const ladder::TPrograma> slots, int
         sizing.timerKindLines = timerLines.kinds;
         sizing.addresses.slotAddress = [](std::string_view) { return std::uint16_t{0}; };
         sizing.addresses.logicPosition = [](int, int) { return std::int32_t{0}; };
+        sizing.logicCount = slot.count();
+        sizing.slot = s;
         std::int64_t running = address;
         for (int i = 1; i <= slot.count(); ++i) {
             pos[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(running);
@@ -80,6 +82,8 @@ CompileResult compileLadderProgram(std::span<const ladder::TPrograma> slots, int
         return pos[static_cast<std::size_t>(logic)];
     };
     state.pools.reset();
+    state.logicCount = main.count();
+    state.slot = 1;
     std::vector<std::string> debug;
     for (int i = 1; i <= main.count(); ++i) {
         state.currentLogic = i;
@@ -122,11 +126,7 @@ std::string compileErrorText(const CompileError& e, const Language& language) {
         std::snprintf(number, sizeof number, "%03d", e.logic);
         text = language.text(kMsgLogicHeader, number) + ": ";
     }
-    text += language.text(e.message);
-    if (!e.detail.empty()) {
-        text += " (" + e.detail + ")";
-    }
-    return text;
+    return text + language.text(e.message, e.detail);
 }
 
 } // namespace velmora::compiler

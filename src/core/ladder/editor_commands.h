@@ -31,12 +31,6 @@ inline constexpr int kMsgArithmeticWithCoil = 449; // a multiply or divide block
 // "Parallel links with counters are not allowed".
 inline constexpr const char* kTextoContadorParalelo = "N\xE3o \xE9 permitido fazer liga\xE7\xF5"
                                                       "es em paralelo com Contadores";
-// Insert row or column would cut a multi-cell element in two.
-inline constexpr const char* kTextoDividiriaElemento =
-    "N\xE3o \xE9 poss\xEDvel inserir aqui: um elemento seria dividido";
-// Insert row or column would push cells out of the logic.
-inline constexpr const char* kTextoSemEspaco =
-    "N\xE3o \xE9 poss\xEDvel inserir aqui: n\xE3o h\xE1 espa\xE7o na l\xF3gica";
 
 // What an operation works on. `projectSlot`, when given, receives the edited program after
 // each placement and deletion (the project's slot the program belongs to).

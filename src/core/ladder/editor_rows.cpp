@@ -1,6 +1,7 @@
 #include "core/ladder/catalogue.h"
 #include "core/ladder/cell.h"
 #include "core/ladder/editor_detail.h"
+#include "core/lang/message_args.h"
 
 namespace velmora::ladder {
 
@@ -10,8 +11,8 @@ namespace {
 constexpr std::string_view kAtRail = "001010";
 constexpr std::string_view kAwayFromRail = "001000";
 
-void refuse(EditorContext& ctx, EditResult& result, const char* text) {
-    detail::show(ctx, result, detail::Refusal{0, text, Prompts::Kind::Information});
+void refuse(EditorContext& ctx, EditResult& result, int message) {
+    detail::show(ctx, result, detail::Refusal{message, {}, Prompts::Kind::Information});
 }
 
 // A cell of row r that belongs to an element whose first cell lies above r.
@@ -59,12 +60,12 @@ EditResult insertRow(EditorContext& ctx) {
         return result;
     }
     if (cutAboveRow(logic, row)) {
-        refuse(ctx, result, kTextoDividiriaElemento);
+        refuse(ctx, result, msg::kInsertSplits);
         return result;
     }
     for (int s = 0; s < kStorageColumns; ++s) {
         if (!logic.cell(s, kEditedRows - 1).empty()) {
-            refuse(ctx, result, kTextoSemEspaco);
+            refuse(ctx, result, msg::kInsertNoRoom);
             return result;
         }
     }
@@ -106,18 +107,18 @@ EditResult insertColumn(EditorContext& ctx) {
         return result;
     }
     if (empty >= kLastElementColumn - 1) {
-        refuse(ctx, result, kTextoSemEspaco);
+        refuse(ctx, result, msg::kInsertNoRoom);
         return result;
     }
     if (cutLeftOfColumn(logic, column)) {
-        refuse(ctx, result, kTextoDividiriaElemento);
+        refuse(ctx, result, msg::kInsertSplits);
         return result;
     }
     // The link right of the empty column would be written over by the one moving into it.
     const int overwritten = 2 * empty + 2;
     for (int r = 0; r < kEditedRows; ++r) {
         if (!logic.cell(overwritten, r).empty()) {
-            refuse(ctx, result, kTextoSemEspaco);
+            refuse(ctx, result, msg::kInsertNoRoom);
             return result;
         }
     }

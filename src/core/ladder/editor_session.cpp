@@ -1,5 +1,7 @@
 #include "core/ladder/editor_session.h"
 
+#include "core/lang/message_args.h"
+
 namespace velmora::ladder {
 
 namespace {
@@ -60,7 +62,8 @@ ViewUpdate EditorSession::ConfirmaLogica(const LogicValidator& validate) {
     return update;
 }
 
-ViewUpdate EditorSession::confirmByEnter(const LogicValidator& validate, Prompts& prompts) {
+ViewUpdate EditorSession::confirmByEnter(const LogicValidator& validate, Prompts& prompts,
+                                         const Language& language) {
     ViewUpdate update;
     const int n = openLogic();
     if (n == 0) {
@@ -87,7 +90,7 @@ ViewUpdate EditorSession::confirmByEnter(const LogicValidator& validate, Prompts
     }
     if (program.count() >= kMaxLogics) {
         close(update);
-        prompts.error(kTextoLimiteLogicas);
+        prompts.error(language.text(msg::kLogicLimit));
         return update;
     }
     TLogica appended = NovaLogica();

@@ -6,6 +6,7 @@
 // is passed in, so this object does not depend on the compiler.
 
 #include "core/ladder/program.h"
+#include "core/lang/language.h"
 #include "core/seams/prompts.h"
 
 #include <functional>
@@ -31,11 +32,6 @@ struct ViewUpdate {
     bool operator==(const ViewUpdate&) const = default;
 };
 
-// Shown when a command would make the program longer than the files can number.
-// "The program already holds the most logics it can have (999)".
-inline constexpr const char* kTextoLimiteLogicas =
-    "O programa j\xE1 tem o m\xE1ximo de l\xF3gicas (999)";
-
 class EditorSession {
 public:
     // A cleared program and no logic open (inline, like the program's own constructor).
@@ -58,7 +54,8 @@ public:
     // is validated and stored, and on the last logic a new empty one is appended and opened.
     // At the most logics the program can hold, the logic is stored and closed and an error
     // box says why nothing was appended.
-    ViewUpdate confirmByEnter(const LogicValidator& validate, Prompts& prompts);
+    ViewUpdate confirmByEnter(const LogicValidator& validate, Prompts& prompts,
+                              const Language& language);
 
     // A double click on logic m: opens it, first committing the open logic when it is another.
     ViewUpdate openByDoubleClick(int m, const LogicValidator& validate);

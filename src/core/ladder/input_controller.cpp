@@ -1,6 +1,7 @@
 #include "core/ladder/input_controller.h"
 
 #include "core/ladder/cell.h"
+#include "core/lang/message_args.h"
 #include "core/text/strings.h"
 
 #include <algorithm>
@@ -210,7 +211,7 @@ InputResult InputController::keyDown(Key key, bool ladderPage) {
         break;
     case Key::Enter: {
         env_.tool = 0;
-        result.view = session.confirmByEnter(env_.validate, env_.prompts);
+        result.view = session.confirmByEnter(env_.validate, env_.prompts, env_.language);
         if (result.view.cursorHome) {
             env_.cursor = {0, 0};
             env_.last = env_.cursor;
@@ -350,7 +351,7 @@ InputResult InputController::editField(int field) {
 Acceptance InputController::checkValue(const ElementKind& kind, int field, std::string& value) {
     const FieldRoutine routine = routineOf(kind);
     if (!storableText(value)) {
-        env_.prompts.error(kTextoCaractereInvalido);
+        env_.prompts.error(env_.language.text(msg::kInvalidCharacter));
         return Acceptance::no();
     }
     if (normalisesOperands(routine)) {

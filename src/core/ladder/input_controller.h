@@ -26,15 +26,6 @@
 
 namespace velmora::ladder {
 
-// Shown when a value holds a character no cell can keep.
-// "Character not allowed: use letters, digits and signs without accents, and no #".
-inline constexpr const char* kTextoCaractereInvalido =
-    "Caractere n\xE3o permitido: use letras, n\xFAmeros e sinais sem acento, e nenhum \"#\"";
-// Shown when re-coding an element left operands that the new kind does not take.
-// "Operands that do not fit the new element were cleared".
-inline constexpr const char* kTextoOperandosApagados =
-    "Os operandos que n\xE3o servem ao novo elemento foram apagados";
-
 inline constexpr int kMsgPresetNotNumber = 277;
 inline constexpr int kMsgTimerPresetPrompt = 396;
 inline constexpr int kMsgCounterPresetPrompt = 397;

@@ -3,6 +3,7 @@
 
 #include "core/ladder/cell.h"
 #include "core/ladder/input_controller.h"
+#include "core/lang/message_args.h"
 #include "core/text/strings.h"
 
 #include <algorithm>
@@ -337,7 +338,7 @@ InputResult InputController::recode(std::string_view code) {
             }
         }
         if (cleared) {
-            env_.prompts.information(kTextoOperandosApagados);
+            env_.prompts.information(env_.language.text(msg::kOperandsCleared));
         }
     }
     if (kind->family == Family::Timer || kind->family == Family::Counter) {

@@ -65,11 +65,11 @@ void openInserted(EditorSession& session, int position, ViewUpdate& update) {
 
 } // namespace
 
-ViewUpdate insertLogicByButton(EditorSession& session, Prompts& prompts) {
+ViewUpdate insertLogicByButton(EditorSession& session, Prompts& prompts, const Language& language) {
     ViewUpdate update;
     TPrograma& program = session.program;
     if (program.count() >= kMaxLogics) {
-        prompts.error(kTextoLimiteLogicas);
+        prompts.error(language.text(msg::kLogicLimit));
         return update;
     }
     if (session.isOpen()) {
@@ -98,7 +98,7 @@ ViewUpdate insertLogicByMenu(EditorSession& session, Prompts& prompts, const Lan
         return update;
     }
     if (program.count() >= kMaxLogics) {
-        prompts.error(kTextoLimiteLogicas);
+        prompts.error(language.text(msg::kLogicLimit));
         return update;
     }
     const int at = *position > program.count() + 1 ? program.count() + 1 : *position;

@@ -12,7 +12,7 @@ namespace velmora::ladder {
 
 // TbInsereLogica: an empty logic appended after the last and opened (a logic that happens to
 // be open is stored first).
-ViewUpdate insertLogicByButton(EditorSession& session, Prompts& prompts);
+ViewUpdate insertLogicByButton(EditorSession& session, Prompts& prompts, const Language& language);
 
 // "Inserir lógica": asks for the position, inserts an empty logic there and opens it.
 ViewUpdate insertLogicByMenu(EditorSession& session, Prompts& prompts, const Language& language);

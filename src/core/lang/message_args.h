@@ -25,6 +25,21 @@ inline constexpr int kCellsDropped = 463;        // [0] logic, [1] the cells as 
 inline constexpr int kTextCleaned = 464;         // [0] section whose control characters went
 inline constexpr int kNotAProject = 465;         // [0] file
 // 466-479: editor and compiler finishing
+inline constexpr int kLogicLimit = 466;          // the program holds 999 logics
+inline constexpr int kInsertSplits = 467;        // insert row/column would split an element
+inline constexpr int kInsertNoRoom = 468;        // insert row/column would push cells out
+inline constexpr int kInvalidCharacter = 469;    // a typed value no cell can keep
+inline constexpr int kOperandsCleared = 470;     // re-coding cleared operands
+inline constexpr int kProgramNotSent = 471;      // [0] program name
+inline constexpr int kProgramTooLarge = 472;     // [0] code bytes, [1] area bytes
+inline constexpr int kJumpNotForward = 473;      // [0] target logic, [1] last logic
+inline constexpr int kNetworkUntranslated = 474; // [0] row where the network starts
+inline constexpr int kInstructionFails = 475;    // [0] instruction, [1] what fails in it
+inline constexpr int kBlockIncomplete = 476;     // [0] the block's operand
+inline constexpr int kOperandRepeated = 477;     // [0] operand, [1] logic
+inline constexpr int kSetResetUnmatched = 478;   // [0] operand, [1] "Set"/"Reset", [2] the other
+inline constexpr int kCheckSummary = 479;        // [0] size, [1] area, [2] checksum, [3] errors,
+                                                 // [4] warnings
 // 480-489: main window state
 // 490-509: panel program model
 // 510-529: project commands

@@ -93,8 +93,10 @@ void readSectioned(const SplitSections& split, Project& project, ladder::TProgra
     if (const auto* l = lines("#TABREC")) {
         tables::readRecipeSection(project.recipes, *l);
     }
-    if (const auto* l = lines("#TABCOMP")) {
-        comm::LeTabComp(project.sharing, *l);
+    // A section without lines is a table without rows: it must not keep the one empty row a
+    // new table starts with, or the next save would add a line the file never had.
+    if (const Section* s = split.find("#TABCOMP")) {
+        comm::LeTabComp(project.sharing, s->lines);
     }
     for (const auto& section : split.sections) {
         const bool known = std::find(kSectionNames.begin(), kSectionNames.end(), section.name) !=

@@ -45,11 +45,12 @@ void TFrmCompilacaoGeral::finish() {
     goOn_->setVisible(canGoOn());
 }
 
-void TFrmCompilacaoGeral::setWarnings(const std::vector<compiler::ConsistencyWarning>& warnings) {
+void TFrmCompilacaoGeral::setWarnings(const std::vector<compiler::ConsistencyWarning>& warnings,
+                                      const Language& language) {
     list_->clear();
     blocking_ = false;
     for (const auto& w : warnings) {
-        addLine(toQt(w.text), w.blocking);
+        addLine(toQt(compiler::warningText(w, language)), w.blocking);
     }
     finish();
 }
@@ -68,10 +69,10 @@ bool TFrmCompilacaoGeral::canGoOn() const {
     return !blocking_;
 }
 
-compiler::WarningWindow compileWarningWindow(QWidget* parent) {
-    return [parent](const std::vector<compiler::ConsistencyWarning>& warnings) {
+compiler::WarningWindow compileWarningWindow(QWidget* parent, const Language& language) {
+    return [parent, &language](const std::vector<compiler::ConsistencyWarning>& warnings) {
         TFrmCompilacaoGeral window(parent);
-        window.setWarnings(warnings);
+        window.setWarnings(warnings, language);
         return window.exec() == QDialog::Accepted;
     };
 }

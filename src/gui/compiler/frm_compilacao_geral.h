@@ -24,7 +24,8 @@ public:
     explicit TFrmCompilacaoGeral(QWidget* parent = nullptr);
 
     // The consistency lines, in their order.
-    void setWarnings(const std::vector<compiler::ConsistencyWarning>& warnings);
+    void setWarnings(const std::vector<compiler::ConsistencyWarning>& warnings,
+                     const Language& language);
     // Every diagnostic of a whole-program compile, as the user reads them.
     void setDiagnostics(const compiler::ProgramCompile& result, const Language& language);
 
@@ -46,6 +47,6 @@ private:
 
 // The window as the consistency check takes it: filled, shown modally over `parent`; true
 // when the user went on.
-compiler::WarningWindow compileWarningWindow(QWidget* parent);
+compiler::WarningWindow compileWarningWindow(QWidget* parent, const Language& language);
 
 } // namespace velmora::gui

@@ -94,7 +94,7 @@ void LadderTools::wireCommands() {
         }
     };
     on("TbInsereLogica",
-       [this, &ws] { follow(insertLogicByButton(ws.ladder, window_.prompts())); });
+       [this, &ws] { follow(insertLogicByButton(ws.ladder, window_.prompts(), ws.language)); });
     on("miInserirLogica",
        [this, &ws] { follow(insertLogicByMenu(ws.ladder, window_.prompts(), ws.language)); });
     on("miApagarLogica",

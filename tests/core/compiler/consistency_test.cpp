@@ -1,6 +1,8 @@
 // The warning lines before a download: repeated timers, counters and coils, sets without
 // resets, and what blocks the download.
 #include "core/compiler/consistency.h"
+#include "core/lang/language_file.h"
+#include "core/lang/message_args.h"
 #include "ladder_builder.h"
 
 #include <gtest/gtest.h>
@@ -54,37 +56,34 @@ TEST_P(Consistency, Lines) {
     EXPECT_EQ(avisosPrograma(programOf(c.cells, 5)), c.lines);
 }
 
+ConsistencyWarning repeated(int logic, const std::string& operand) {
+    return {logic, msg::kOperandRepeated, operand + ";" + std::to_string(logic) + ";", true};
+}
+ConsistencyWarning unmatched(int logic, const std::string& operand, const char* has,
+                             const char* lacks) {
+    return {logic, msg::kSetResetUnmatched, operand + ";" + has + ";" + lacks + ";", false};
+}
+
 std::vector<Case> cases() {
-    const std::string rep = " est\xE1 repetido na l\xF3gica ";
     return {
-        {"timer_twice",
-         {timer(2, "%T5"), timer(4, "%T5")},
-         {{4, "Temporizador 5" + rep + "4", true}}},
+        {"timer_twice", {timer(2, "%T5"), timer(4, "%T5")}, {repeated(4, "%T5")}},
         {"timer_three_times",
          {timer(1, "%T5"), timer(2, "%T5", "TOF"), timer(4, "%T5", "TPP")},
-         {{2, "Temporizador 5" + rep + "2", true}, {4, "Temporizador 5" + rep + "4", true}}},
+         {repeated(2, "%T5"), repeated(4, "%T5")}},
         {"coil_and_complement",
          {coil(1, "%Q0.0"), coil(3, "%Q0.0", "BON")},
-         {{3, "A bobina %Q0.0 est\xE1 repetida na l\xF3gica 3", true}}},
+         {repeated(3, "%Q0.0")}},
         {"set_twice_without_reset",
          {coil(1, "%M10", "BOS"), coil(2, "%M10", "BOS")},
-         {{1,
-           "O endere\xE7o %M10 possui instru\xE7\xE3o de Set, mas n\xE3o possui instru\xE7\xE3o "
-           "de Reset",
-           false}}},
-        {"reset_without_set",
-         {coil(3, "%M11", "BOR")},
-         {{3,
-           "O endere\xE7o %M11 possui instru\xE7\xE3o de Reset, mas n\xE3o possui instru\xE7\xE3o "
-           "de Set",
-           false}}},
+         {unmatched(1, "%M10", "Set", "Reset")}},
+        {"reset_without_set", {coil(3, "%M11", "BOR")}, {unmatched(3, "%M11", "Reset", "Set")}},
         {"set_and_reset", {coil(1, "%M10", "BOS"), coil(4, "%M10", "BOR")}, {}},
         {"coil_outside_column_9", {coil(1, "%Q0.0"), coil(2, "%Q0.0", "BOB", 5)}, {}},
         {"timer_and_counter_same_number", {timer(1, "%T5"), counter(2, "%C5")}, {}},
         {"call_named_like_a_timer", {call(1, "BUTTON1"), call(2, "BUTTON1")}, {}},
         {"up_down_counter_twice",
          {counter(1, "%C3", "CUD"), counter(3, "%C3", "CDO")},
-         {{3, "Contador 3" + rep + "3", true}}},
+         {repeated(3, "%C3")}},
         {"second_cell_not_counted", {timer(1, "%T5"), {1, 2, 1, cellText("TON", '2', 2)}}, {}},
         {"clean", {timer(1, "%T1"), counter(1, "%C1"), coil(1, "%Q0.0")}, {}},
     };
@@ -123,6 +122,24 @@ INSTANTIATE_TEST_SUITE_P(
         GoOnCase{"warning_stop", {coil(1, "%M1", "BOS")}, true, false, false},
         GoOnCase{"repetition_blocks", {timer(1, "%T2"), timer(2, "%T2")}, true, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The window's lines in each language of the shipped table.
+TEST(ConsistencyText, LinesInTheChosenLanguage) {
+    Language language;
+    ASSERT_TRUE(
+        CarregaIdiomas(std::string(VELMORA_DATA_DIR) + "/ConfigIdiomas.txt", language.table).ok);
+    const auto lines =
+        avisosPrograma(programOf({timer(1, "%T5"), timer(2, "%T5"), coil(3, "%M10", "BOS")}, 5));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(warningText(lines[0], language), "O operando %T5 est\xE1 repetido na l\xF3gica 2");
+    EXPECT_EQ(warningText(lines[1], language),
+              "O endere\xE7o %M10 possui instru\xE7\xE3o de Set, mas n\xE3o possui "
+              "instru\xE7\xE3o de Reset");
+    language.current = 1;
+    EXPECT_EQ(warningText(lines[0], language), "Operand %T5 is repeated in logic 2");
+    EXPECT_EQ(warningText(lines[1], language),
+              "Address %M10 has a Set instruction but no Reset instruction");
+}
 
 } // namespace
 } // namespace velmora::compiler

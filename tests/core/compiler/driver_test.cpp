@@ -3,8 +3,10 @@
 #include "core/compiler/addressing.h"
 #include "core/compiler/code_generator.h"
 #include "core/compiler/compile_driver.h"
+#include "core/compiler/instruction_list.h"
 #include "core/compiler/program_compile.h"
 #include "core/lang/language_file.h"
+#include "core/lang/message_args.h"
 #include "ladder_builder.h"
 
 #include <gtest/gtest.h>
@@ -182,8 +184,12 @@ std::vector<DiagnosticCase> diagnosticCases() {
         {"ton_placeholder", {ok, ton.logic}, DiagnosticKind::Validation, 2, 226},
         {"move_unconnected", {move.logic, ok}, DiagnosticKind::Validation, 1, 227},
         {"counter_reset", {ok, ok, counter.logic}, DiagnosticKind::Validation, 3, 228},
-        {"repeated_coil", {ok, ok}, DiagnosticKind::Consistency, 2, 0},
-        {"operand_out_of_range", {simpleRung("%I0.0", "%Q99.0")}, DiagnosticKind::Range, 1, 0},
+        {"repeated_coil", {ok, ok}, DiagnosticKind::Consistency, 2, msg::kOperandRepeated},
+        {"operand_out_of_range",
+         {simpleRung("%I0.0", "%Q99.0")},
+         DiagnosticKind::Range,
+         1,
+         msg::kInstructionFails},
     };
 }
 
@@ -214,7 +220,8 @@ TEST(Driver, CallOfAnotherSlotIsRefused) {
     EXPECT_FALSE(r.downloadable());
     ASSERT_EQ(kinds(r), std::vector<DiagnosticKind>{DiagnosticKind::Call});
     EXPECT_EQ(r.diagnostics[0].logic, 2);
-    EXPECT_NE(r.diagnostics[0].detail.find("SUB"), std::string::npos);
+    EXPECT_EQ(r.diagnostics[0].message, msg::kProgramNotSent);
+    EXPECT_EQ(r.diagnostics[0].arguments, "SUB;");
 }
 
 TEST(Driver, FastCounterSlotThatIsNotSentIsRefused) {
@@ -227,6 +234,8 @@ TEST(Driver, FastCounterSlotThatIsNotSentIsRefused) {
     const ProgramCompile r = CompilaPrograma(p, shippedMap(0x1000));
     ASSERT_EQ(kinds(r), std::vector<DiagnosticKind>{DiagnosticKind::Call});
     EXPECT_EQ(r.diagnostics[0].logic, 0);
+    EXPECT_EQ(r.diagnostics[0].message, msg::kProgramNotSent);
+    EXPECT_EQ(r.diagnostics[0].arguments, "CR0;");
     EXPECT_FALSE(r.downloadable());
     EXPECT_NE(std::find(r.presetLines.begin(), r.presetLines.end(),
                         "CRPS(0," + std::to_string(r.slotAddresses[2]) + ")"),
@@ -241,8 +250,8 @@ TEST(Driver, ProgramThatDoesNotFitIsRefused) {
     ASSERT_GT(r.codeSize, 8);
     EXPECT_EQ(r.programArea, 8);
     ASSERT_EQ(kinds(r), std::vector<DiagnosticKind>{DiagnosticKind::Size});
-    EXPECT_EQ(r.diagnostics[0].detail,
-              "O programa precisa de " + std::to_string(r.codeSize) + " bytes, o CLP tem 8");
+    EXPECT_EQ(r.diagnostics[0].message, msg::kProgramTooLarge);
+    EXPECT_EQ(r.diagnostics[0].arguments, std::to_string(r.codeSize) + ";8;");
     EXPECT_FALSE(r.downloadable());
     EXPECT_EQ(programAreaSize(0x2E00), 0x5000 - 0x2E00);
     EXPECT_EQ(programAreaSize(0x6000), 0x10000 - 0x6000);
@@ -278,7 +287,86 @@ TEST(Driver, DiagnosticText) {
     EXPECT_EQ(diagnosticText({DiagnosticKind::Size, 0, true, 0, {}, "texto"}, language), "texto");
     EXPECT_EQ(diagnosticText({DiagnosticKind::Compile, 2, true, 286, {}, "JMP 9"}, language),
               "L\xF3gica 002: " + language.text(286) + " (JMP 9)");
+    EXPECT_EQ(diagnosticText({DiagnosticKind::Compile, 2, true, msg::kJumpNotForward, "1;3", {}},
+                             language),
+              "L\xF3gica 002: O salto para a l\xF3gica 1 n\xE3o \xE9 permitido: o destino deve ser "
+              "uma l\xF3gica adiante, at\xE9 a l\xF3gica 3.");
+    language.current = 1;
+    EXPECT_EQ(diagnosticText({DiagnosticKind::Size, 0, true, msg::kProgramTooLarge, "120;8", {}},
+                             language),
+              "The program needs 120 bytes, the PLC has 8.");
 }
+
+// A drawn jump in logic `from` to logic `target`: its enabling contact, a line, the jump.
+ladder::TLogica jumpRung(const std::string& in, const std::string& target) {
+    LogicBuilder b;
+    b.contact(0, 0, in).wires(1, 7, 0);
+    b.put(8, 0, cellText("JMP", '1', 8, {target})).put(9, 0, cellText("JMP", '2', 9));
+    return b.logic;
+}
+
+TEST(Jump, ForwardJumpGolden) {
+    project::TProjeto p;
+    setLogics(p.program(1),
+              {jumpRung("%I0.0", "3"), simpleRung("%I0.1", "%Q0.1"), simpleRung("%I0.2", "%Q0.2")});
+    const MemoryMap map = shippedMap(0x1000);
+
+    CompileState il;
+    EXPECT_EQ(TraduzPrograma(p.program(1), il), "\r\nLD   %I0.0\r\nJUMP (3,1)"
+                                                "\r\nLD   %I0.1\r\nST   %Q0.1"
+                                                "\r\nLD   %I0.2\r\nST   %Q0.2");
+    EXPECT_TRUE(il.errors.empty());
+
+    const ProgramCompile r = CompilaPrograma(p, map);
+    EXPECT_TRUE(r.diagnostics.empty()) << r.diagnostics.front().message;
+    // Logic 1 is the jump (5 bytes), logic 2 one AND line (8 bytes): logic 3 starts at
+    // 0x1000 + 13 = 4109.
+    EXPECT_EQ(r.logicPositions, (std::vector<std::int64_t>{0, 0x1000, 0x1005, 0x100D}));
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"JUMP(%I0.0,4109)", "AND(%I0.1,1,%Q0.1)",
+                                                 "AND(%I0.2,1,%Q0.2)", "EP"}));
+    std::vector<std::string> code;
+    for (const auto& l : r.lines) {
+        std::string hex;
+        for (std::uint8_t b : GeraCodigo(l, map)) {
+            char two[4];
+            std::snprintf(two, sizeof two, "%02X ", b);
+            hex += two;
+        }
+        code.push_back(hex);
+    }
+    EXPECT_EQ(code, (std::vector<std::string>{"27 00 B0 01 0D 10 ", "02 00 B1 01 01 00 C1 01 ",
+                                              "02 00 B2 01 01 00 C2 01 ", "FF 00 "}));
+    EXPECT_EQ(r.codeSize, 5 + 8 + 8 + 1);
+}
+
+struct JumpRefusal {
+    const char* name;
+    const char* target;
+};
+
+class JumpRefused : public ::testing::TestWithParam<JumpRefusal> {};
+
+// Logic 2 of three jumps back, to itself or past the last logic: refused with the jump's own
+// message, its logic number, the target and the last logic, and nothing else reported.
+TEST_P(JumpRefused, WithItsMessageAndLogic) {
+    project::TProjeto p;
+    setLogics(p.program(1), {simpleRung("%I0.1", "%Q0.1"), jumpRung("%I0.0", GetParam().target),
+                             simpleRung("%I0.2", "%Q0.2")});
+    const ProgramCompile r = CompilaPrograma(p, shippedMap(0x1000));
+    EXPECT_FALSE(r.downloadable());
+    ASSERT_EQ(r.diagnostics.size(), 1u) << r.diagnostics.back().message;
+    const CompileDiagnostic& d = r.diagnostics[0];
+    EXPECT_EQ(d.kind, DiagnosticKind::Compile);
+    EXPECT_EQ(d.logic, 2);
+    EXPECT_EQ(d.message, msg::kJumpNotForward);
+    EXPECT_EQ(d.arguments, std::string(GetParam().target) + ";3;");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JumpRefused,
+                         ::testing::Values(JumpRefusal{"backward", "1"}, JumpRefusal{"self", "2"},
+                                           JumpRefusal{"past_the_last", "4"},
+                                           JumpRefusal{"not_a_number", "X"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace velmora::compiler

@@ -91,12 +91,12 @@ TEST(FirstPassErrors, FaultsAreCompileErrors) {
         int message;
     };
     const std::vector<Case> cases = {
-        {{"ANDLD", "ST   %Q0.0"}, kMsgTranslation},                    // nothing to combine
-        {{"LD   %I0.0", "ORLD", "ST   %Q0.0"}, kMsgTranslation},       // one result only
-        {{"LD   %I0.0", "LD   %I0.1", "AND  %I0.2"}, kMsgTranslation}, // results left over
-        {{"XYZ  %I0.0"}, kMsgTranslation},
-        {{"LD   %I0.0", "OPR  [%MW1 %MW2]"}, kMsgTranslation},
-        {{"LD   %I0.0", "CALL (NOWHERE)"}, kMsgTranslation},
+        {{"ANDLD", "ST   %Q0.0"}, msg::kInstructionFails},                    // nothing to combine
+        {{"LD   %I0.0", "ORLD", "ST   %Q0.0"}, msg::kInstructionFails},       // one result only
+        {{"LD   %I0.0", "LD   %I0.1", "AND  %I0.2"}, msg::kInstructionFails}, // results left over
+        {{"XYZ  %I0.0"}, msg::kInstructionFails},
+        {{"LD   %I0.0", "OPR  [%MW1 %MW2]"}, msg::kInstructionFails},
+        {{"LD   %I0.0", "CALL (NOWHERE)"}, msg::kInstructionFails},
     };
     for (const auto& c : cases) {
         CompileState state;
@@ -129,7 +129,8 @@ TEST(FirstPassErrors, SeventeenSavedResultsExhaustTheBuffers) {
     }
     ListaParaExpressoes(il(lines), state);
     ASSERT_FALSE(state.errors.empty());
-    EXPECT_NE(state.errors[0].detail.find("buffer"), std::string::npos);
+    EXPECT_EQ(state.errors[0].message, msg::kInstructionFails);
+    EXPECT_EQ(state.errors[0].detail, "LD   %I0.0;B0 ... B15;");
 }
 
 TEST(FirstPass, KeepsTheInstructionListForTheDebugFile) {

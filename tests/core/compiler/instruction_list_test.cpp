@@ -183,17 +183,45 @@ TEST(InstructionList, CounterAddsItsConfigurationLinesOnce) {
     EXPECT_EQ(state.counterLines, std::vector<std::string>{"COUNTER(2,CUP)"});
 }
 
-TEST(InstructionList, LadderJumpIsACompileError) {
+struct JumpCase {
+    const char* name;
+    const char* target;
+    bool refused;
+};
+
+class LadderJump : public ::testing::TestWithParam<JumpCase> {};
+
+// Logic 4 of 6 in slot 2: a jump forward becomes the JUMP line of the target and the slot;
+// back, to itself, past the last logic or to no number it is refused under the logic's number,
+// its line still written so the rung's result is taken.
+TEST_P(LadderJump, BecomesAJumpLine) {
     LogicBuilder b;
     b.logic.number = 4;
     b.contact(0, 0, "%I0.0").contact(1, 0, "%I0.1").wires(2, 7, 0);
-    b.put(8, 0, test::cellText("JMP", '1', 8, {"3"})).put(9, 0, test::cellText("JMP", '2', 9));
+    b.put(8, 0, test::cellText("JMP", '1', 8, {GetParam().target}));
+    b.put(9, 0, test::cellText("JMP", '2', 9));
     CompileState state;
-    TraduzLogica(b.logic, state);
-    ASSERT_EQ(state.errors.size(), 1u);
-    EXPECT_EQ(state.errors[0].logic, 4);
-    EXPECT_EQ(state.errors[0].message, kMsgTranslation);
+    state.logicCount = 6;
+    state.slot = 2;
+    EXPECT_EQ(TraduzLogica(b.logic, state), lines({"LD   %I0.0", "AND  %I0.1"}) + "\r\nJUMP (" +
+                                                GetParam().target + ",2)" + lines({"EP"}));
+    if (GetParam().refused) {
+        ASSERT_EQ(state.errors.size(), 1u);
+        EXPECT_EQ(state.errors[0].logic, 4);
+        EXPECT_EQ(state.errors[0].message, msg::kJumpNotForward);
+        EXPECT_EQ(state.errors[0].detail, std::string(GetParam().target) + ";6;");
+    } else {
+        EXPECT_TRUE(state.errors.empty());
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, LadderJump,
+                         ::testing::Values(JumpCase{"next", "5", false},
+                                           JumpCase{"last", "6", false},
+                                           JumpCase{"back", "3", true}, JumpCase{"self", "4", true},
+                                           JumpCase{"past_the_last", "7", true},
+                                           JumpCase{"not_a_number", "A", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InstructionList, ProgramJoinsLogicsWithoutEp) {
     ladder::TPrograma p;
@@ -241,8 +269,8 @@ TEST(InstructionList, TooManyBlocksIsAnErrorNotACrash) {
     CompileState state;
     const std::string il = TraduzLogica(b.logic, state);
     ASSERT_FALSE(state.errors.empty()) << il;
-    EXPECT_EQ(state.errors[0].message, kMsgTranslation);
-    EXPECT_NE(state.errors[0].detail.find("50 blocks"), std::string::npos);
+    EXPECT_EQ(state.errors[0].message, msg::kNetworkUntranslated);
+    EXPECT_EQ(state.errors[0].detail, "1;"); // the network of the first row
 }
 
 } // namespace

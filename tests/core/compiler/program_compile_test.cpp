@@ -4,6 +4,8 @@
 
 #include "ladder_builder.h"
 
+#include "core/lang/message_args.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -127,8 +129,9 @@ TEST(ProgramCompile, ErrorsCarryTheLogicNumber) {
     ASSERT_FALSE(r.ok());
     ASSERT_FALSE(r.errors.empty());
     EXPECT_EQ(r.errors[0].logic, 2);
-    Language language; // no table: the failure text, still with the detail
-    EXPECT_NE(compileErrorText(r.errors[0], language).find("JMP"), std::string::npos);
+    EXPECT_EQ(r.errors[0].message, msg::kJumpNotForward); // a jump back
+    Language language; // no table: the failure text, still with the number
+    EXPECT_NE(compileErrorText(r.errors[0], language).find("473"), std::string::npos);
 }
 
 TEST(ProgramCompile, OutOfRangeOperandsAreProblemsOfTheirLogic) {

@@ -36,7 +36,7 @@ protected:
 
 TEST_F(Commands, ButtonInsertAppendsOpensAndMarksModified) {
     EditorSession s = sessionOf(3);
-    const ViewUpdate u = insertLogicByButton(s, prompts);
+    const ViewUpdate u = insertLogicByButton(s, prompts, language);
     EXPECT_TRUE(u.modified);
     EXPECT_TRUE(u.layout);
     EXPECT_EQ(u.scrollTo, 4);
@@ -48,17 +48,17 @@ TEST_F(Commands, ButtonInsertAppendsOpensAndMarksModified) {
 TEST_F(Commands, ButtonInsertStoresAnOpenLogicFirst) {
     EditorSession s = sessionOf(2, 1);
     s.workingCopy.cell(3, 0).set("CRT1001000");
-    insertLogicByButton(s, prompts);
+    insertLogicByButton(s, prompts, language);
     EXPECT_EQ(s.program.logic(1).cell(3, 0).text, "CRT1001000");
     EXPECT_EQ(s.openLogic(), 3);
 }
 
 TEST_F(Commands, ButtonInsertRefusedAtTheLogicLimit) {
     EditorSession s = sessionOf(kMaxLogics);
-    const ViewUpdate u = insertLogicByButton(s, prompts);
+    const ViewUpdate u = insertLogicByButton(s, prompts, language);
     EXPECT_EQ(u, ViewUpdate{});
     EXPECT_EQ(s.program.count(), kMaxLogics);
-    EXPECT_EQ(prompts.texts(), std::vector<std::string>{kTextoLimiteLogicas});
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>{"M466"});
 }
 
 // --- Insert by menu ---
@@ -94,17 +94,16 @@ TEST_P(MenuInsert, InsertsWhereTypedOrRefuses) {
     EXPECT_EQ(s.openLogic(), c.insertedAt);
     EXPECT_EQ(LinhasUsadas(s.program.logic(c.insertedAt)), 0);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MenuInsert,
-    ::testing::Values(MenuInsertCase{"AtTwo", "2", 3, 2, {}},
-                      MenuInsertCase{"BeyondAppends", "7", 3, 4, {}},
-                      MenuInsertCase{"Cancelled", std::nullopt, 3, 0, {}},
-                      MenuInsertCase{"Zero", "0", 3, 0, {"M277"}},
-                      MenuInsertCase{"Negative", "-1", 3, 0, {"M277"}},
-                      MenuInsertCase{"Letters", "2a", 3, 0, {"M277"}},
-                      MenuInsertCase{"Empty", "", 3, 0, {"M277"}},
-                      MenuInsertCase{"AtLimit", "5", kMaxLogics, 0, {kTextoLimiteLogicas}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MenuInsert,
+                         ::testing::Values(MenuInsertCase{"AtTwo", "2", 3, 2, {}},
+                                           MenuInsertCase{"BeyondAppends", "7", 3, 4, {}},
+                                           MenuInsertCase{"Cancelled", std::nullopt, 3, 0, {}},
+                                           MenuInsertCase{"Zero", "0", 3, 0, {"M277"}},
+                                           MenuInsertCase{"Negative", "-1", 3, 0, {"M277"}},
+                                           MenuInsertCase{"Letters", "2a", 3, 0, {"M277"}},
+                                           MenuInsertCase{"Empty", "", 3, 0, {"M277"}},
+                                           MenuInsertCase{"AtLimit", "5", kMaxLogics, 0, {"M466"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Commands, MenuInsertWithALogicOpenRefusesWith225) {
     EditorSession s = sessionOf(2, 1);

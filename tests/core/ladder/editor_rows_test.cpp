@@ -57,7 +57,7 @@ TEST_F(Rows, InsertRowThroughTheTimerIsRefused) {
     const TLogica before = logic();
     const EditResult r = row(1);
     EXPECT_FALSE(r.changed);
-    EXPECT_EQ(prompts.texts(), std::vector<std::string>{kTextoDividiriaElemento});
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>{"M467"});
     EXPECT_TRUE(LogicasIguais(before, logic()));
 }
 
@@ -76,7 +76,7 @@ TEST_F(Rows, InsertRowDoesNotPushTheRailOutOfTheLogic) {
     logic().cell(20, 7).set("N000");
     const TLogica before = logic();
     EXPECT_FALSE(row(0).changed);
-    EXPECT_EQ(prompts.texts(), std::vector<std::string>{kTextoSemEspaco});
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>{"M468"});
     EXPECT_TRUE(LogicasIguais(before, logic()));
 }
 
@@ -116,7 +116,7 @@ TEST_F(Rows, InsertColumnWithoutRoomIsRefused) {
     }
     const TLogica before = logic();
     EXPECT_FALSE(column(1).changed);
-    EXPECT_EQ(prompts.texts(), std::vector<std::string>{kTextoSemEspaco});
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>{"M468"});
     EXPECT_TRUE(LogicasIguais(before, logic()));
 }
 
@@ -124,7 +124,7 @@ TEST_F(Rows, InsertColumnThroughAWideElementIsRefused) {
     put(35, 4, 3); // CAL in columns 4 and 5
     const TLogica before = logic();
     EXPECT_FALSE(column(5).changed);
-    EXPECT_EQ(prompts.texts(), std::vector<std::string>{kTextoDividiriaElemento});
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>{"M467"});
     EXPECT_TRUE(LogicasIguais(before, logic()));
     EXPECT_TRUE(column(4).changed);
     EXPECT_EQ(code(5, 3), "CAL");
@@ -135,7 +135,7 @@ TEST_F(Rows, InsertColumnKeepsALinkRightOfTheEmptyColumn) {
     logic().cell(8, 3).set("I000"); // right of column 3, the first empty one
     const TLogica before = logic();
     EXPECT_FALSE(column(1).changed);
-    EXPECT_EQ(prompts.texts(), std::vector<std::string>{kTextoSemEspaco});
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>{"M468"});
     EXPECT_TRUE(LogicasIguais(before, logic()));
 }
 

@@ -108,7 +108,7 @@ TEST(InputEntry, RefusedCharactersInFreeTextFieldsShowTheirMessage) {
     rig.place(28, 0, 0); // OPR
     ASSERT_TRUE(rig.input->entry().visible);
     rig.type("%M1 = 1 # 2");
-    EXPECT_EQ(rig.prompts.texts(), std::vector<std::string>{kTextoCaractereInvalido});
+    EXPECT_EQ(rig.prompts.texts(), std::vector<std::string>{"M469"});
     EXPECT_EQ(rig.cellText(0, 0), "OPR1001010# ");
     rig.type("%m1 = 1");
     EXPECT_EQ(rig.cellText(0, 0), "OPR1001010#%M1 = 1");

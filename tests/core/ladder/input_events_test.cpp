@@ -296,8 +296,8 @@ TEST_P(Recode, RevalidatesTheOperands) {
     rig.input->menuItem(c.item);
     EXPECT_EQ(rig.cellText(1, 0), c.after);
     EXPECT_EQ(rig.cellText(1, 1).substr(0, 4), std::string(c.after).substr(0, 3) + "2");
-    EXPECT_EQ(rig.prompts.texts(), c.message ? std::vector<std::string>{kTextoOperandosApagados}
-                                             : std::vector<std::string>{});
+    EXPECT_EQ(rig.prompts.texts(),
+              c.message ? std::vector<std::string>{"M470"} : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -12,6 +12,7 @@ namespace {
 using KeyPreview = ViewUpdate::KeyPreview;
 
 const std::string kContact = "CNA1001010#%I0.0";
+const Language kLanguage = fixtures::testLanguage();
 
 // A validator that records its calls and answers as told.
 struct FakeValidator {
@@ -111,7 +112,7 @@ TEST(Enter, EmptyLogicIsRemovedAndLaterJumpsFollow) {
     s.workingCopy.number = 2;
     velmora::test::ScriptedPrompts prompts;
     FakeValidator v;
-    const ViewUpdate u = s.confirmByEnter(v.fn(), prompts);
+    const ViewUpdate u = s.confirmByEnter(v.fn(), prompts, kLanguage);
     EXPECT_EQ(v.calls, 0);
     EXPECT_TRUE(u.modified);
     EXPECT_TRUE(u.layout);
@@ -128,7 +129,7 @@ TEST(Enter, EmptySingleLogicIsValidatedAndStored) {
     s.AbreLogica(1);
     velmora::test::ScriptedPrompts prompts;
     FakeValidator v{false}; // the validator refuses an empty logic
-    const ViewUpdate u = s.confirmByEnter(v.fn(), prompts);
+    const ViewUpdate u = s.confirmByEnter(v.fn(), prompts, kLanguage);
     EXPECT_EQ(v.calls, 1);
     EXPECT_EQ(s.program.count(), 1);
     EXPECT_EQ(s.openLogic(), 1);
@@ -140,7 +141,7 @@ TEST(Enter, OnTheLastLogicAppendsAndOpensANewOne) {
     s.workingCopy.cell(3, 0).set("CRT1001000");
     velmora::test::ScriptedPrompts prompts;
     FakeValidator v;
-    const ViewUpdate u = s.confirmByEnter(v.fn(), prompts);
+    const ViewUpdate u = s.confirmByEnter(v.fn(), prompts, kLanguage);
     EXPECT_TRUE(u.modified);
     EXPECT_TRUE(u.layout);
     EXPECT_EQ(u.scrollToTop, 2);
@@ -156,7 +157,7 @@ TEST(Enter, OnAMiddleLogicStoresAndCloses) {
     EditorSession s = sessionOf(3, 2);
     velmora::test::ScriptedPrompts prompts;
     FakeValidator v;
-    const ViewUpdate u = s.confirmByEnter(v.fn(), prompts);
+    const ViewUpdate u = s.confirmByEnter(v.fn(), prompts, kLanguage);
     EXPECT_FALSE(u.modified); // nothing was edited
     EXPECT_EQ(u.keyPreview, KeyPreview::Off);
     EXPECT_EQ(s.program.count(), 3);
@@ -168,7 +169,7 @@ TEST(Enter, RejectedStillReportsTheEditButStoresNothing) {
     s.workingCopy.cell(3, 0).set("CRT1001000");
     velmora::test::ScriptedPrompts prompts;
     FakeValidator v{false};
-    const ViewUpdate u = s.confirmByEnter(v.fn(), prompts);
+    const ViewUpdate u = s.confirmByEnter(v.fn(), prompts, kLanguage);
     EXPECT_TRUE(u.modified);
     EXPECT_FALSE(u.layout);
     EXPECT_EQ(s.openLogic(), 3);
@@ -181,14 +182,14 @@ TEST(Enter, AtTheLogicLimitStoresClosesAndSaysSo) {
     s.workingCopy.cell(3, 0).set("CRT1001000");
     velmora::test::ScriptedPrompts prompts;
     FakeValidator v;
-    const ViewUpdate u = s.confirmByEnter(v.fn(), prompts);
+    const ViewUpdate u = s.confirmByEnter(v.fn(), prompts, kLanguage);
     EXPECT_TRUE(u.modified);
     EXPECT_EQ(s.program.count(), kMaxLogics);
     EXPECT_FALSE(s.isOpen());
     EXPECT_EQ(s.program.logic(kMaxLogics).cell(3, 0).text, "CRT1001000");
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].kind, Prompts::Kind::Error);
-    EXPECT_EQ(prompts.shown[0].text, kTextoLimiteLogicas);
+    EXPECT_EQ(prompts.shown[0].text, "M466");
 }
 
 // --- Double click on another logic ---
@@ -264,7 +265,7 @@ TEST(Session, MissingValidatorStoresNothing) {
     s.workingCopy.cell(3, 0).set("CRT1001000");
     velmora::test::ScriptedPrompts prompts;
     EXPECT_EQ(s.ConfirmaLogica(LogicValidator{}), ViewUpdate{});
-    s.confirmByEnter(LogicValidator{}, prompts);
+    s.confirmByEnter(LogicValidator{}, prompts, kLanguage);
     EXPECT_EQ(s.openByDoubleClick(1, LogicValidator{}), ViewUpdate{});
     EXPECT_EQ(s.openLogic(), 2);
     EXPECT_TRUE(s.program.logic(2).cell(3, 0).empty());

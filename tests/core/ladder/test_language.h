@@ -11,7 +11,7 @@ namespace velmora::ladder::fixtures {
 inline Language testLanguage() {
     Language language;
     language.table.rows.push_back({"#", "where", "Portugues"});
-    for (int n = 1; n <= 460; ++n) {
+    for (int n = 1; n <= 479; ++n) {
         std::string text = "M" + std::to_string(n);
         if (n == 215 || n == 453) {
             text += " [0]";

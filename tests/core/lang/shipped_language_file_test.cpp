@@ -154,6 +154,33 @@ TEST_F(ShippedLanguageFile, MessagesUsedAsTheyStandHoldNoPlaceholder) {
     }
 }
 
+// The editor's and the compiler's own texts (466-479): real texts in both languages, each its
+// own, never the reserved row's.
+TEST_F(ShippedLanguageFile, EditorAndCompilerMessagesAreTranslated) {
+    const int used[] = {msg::kLogicLimit,        msg::kInsertSplits,    msg::kInsertNoRoom,
+                        msg::kInvalidCharacter,  msg::kOperandsCleared, msg::kProgramNotSent,
+                        msg::kProgramTooLarge,   msg::kJumpNotForward,  msg::kNetworkUntranslated,
+                        msg::kInstructionFails,  msg::kBlockIncomplete, msg::kOperandRepeated,
+                        msg::kSetResetUnmatched, msg::kCheckSummary};
+    std::set<std::string> seen;
+    for (const int n : used) {
+        EXPECT_GE(n, 466);
+        EXPECT_LE(n, 479);
+        EXPECT_NE(text(0, n), "(n\xE3o utilizado)") << n;
+        EXPECT_NE(text(1, n), "(not used)") << n;
+        EXPECT_NE(text(0, n), text(1, n)) << n;
+        EXPECT_TRUE(seen.insert(text(0, n)).second) << n << " repeats another text";
+    }
+    // Filled with arguments, each language puts them in.
+    Language language{table_};
+    EXPECT_EQ(language.text(msg::kJumpNotForward, "2;3;"),
+              "O salto para a l\xF3gica 2 n\xE3o \xE9 permitido: o destino deve ser uma "
+              "l\xF3gica adiante, at\xE9 a l\xF3gica 3.");
+    language.current = 1;
+    EXPECT_EQ(language.text(msg::kCheckSummary, "80;8704;8A;8;1;"),
+              "Size 80 of 8704 bytes, checksum 8A: 8 error(s), 1 warning(s).");
+}
+
 TEST_F(ShippedLanguageFile, PanelGroupNamesFitTheGroupNameCapacity) {
     constexpr std::size_t kGroupName = 32;
     // Navigation groups rebuilt by an upload are named message 333 + " - " + a count.

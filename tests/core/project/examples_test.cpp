@@ -35,13 +35,13 @@ void wire(TLogica& logic, int r, int from, int to) {
     }
 }
 
-// Timers, counters and a jump over one logic.
 struct Example {
     std::string file;
     Project project;
     TPrograma program;
 };
 
+// Timers, counters and a jump over one logic.
 Example timersExample() {
     Example ex{"temporizadores.vlp", {}, {}};
     TPrograma& p = ex.program;
@@ -134,10 +134,111 @@ Example tablesExample() {
     return ex;
 }
 
+// A contact in column 0 and horizontal lines to the output in column 9.
+void rung(TLogica& logic, const std::string& contact, std::string_view code = "CNA") {
+    logic.element(0, 0).set(element(code, 0, {contact}));
+    wire(logic, 0, 1, 8);
+}
+
+// A small machine: a motor started and stopped with a seal-in, an over-temperature alarm, a
+// production count, the speed set-point copied, the lubrication set and reset, a batch counter
+// with its reset, and the fan running on after the motor stops. Every operand has a symbol.
+Example machineExample() {
+    Example ex{"maquina.vlp", {}, {}};
+    TPrograma& p = ex.program;
+    ladder::setLogicCount(p, 8);
+    p.setName("maquina 01");
+
+    TLogica& l1 = p.logic(1);
+    l1.setTitle("Partida e parada do motor");
+    l1.setComment("PARTIDA liga o motor e o contato do motor o mantem\r\nPARADA desliga");
+    l1.element(0, 0).set(element("CNA", 0, {"%I0.0"}));
+    l1.element(0, 1).set(element("CNA", 0, {"%Q0.0"}));
+    l1.cell(2, 0).set(ladder::kLinkDown);
+    l1.element(1, 0).set(element("CNF", 1, {"%I0.1"}));
+    wire(l1, 0, 2, 8);
+    l1.element(9, 0).set(element("BOB", 9, {"%Q0.0"}));
+
+    TLogica& l2 = p.logic(2);
+    l2.setTitle("Alarme de temperatura alta");
+    l2.setComment("Com o motor ligado, temperatura acima do limite");
+    l2.element(0, 0).set(element("CNA", 0, {"%Q0.0"}));
+    l2.element(1, 0).set(element("CM7", 1, {"%MW10", "%MW11"}));
+    l2.element(1, 1).set(element("CM7", 1, {}, '2'));
+    wire(l2, 0, 2, 8);
+    l2.element(9, 0).set(element("BOB", 9, {"%Q0.1"}));
+
+    TLogica& l3 = p.logic(3);
+    l3.setTitle("Soma uma peca produzida");
+    rung(l3, "%I0.2", "CBP");
+    l3.element(9, 0).set(element("SMW", 9, {"%MW20", "1", "%MW20"}));
+    l3.element(9, 1).set(element("SMW", 9, {}, '2'));
+    l3.element(9, 2).set(element("SMW", 9, {}, '3'));
+
+    TLogica& l4 = p.logic(4);
+    l4.setTitle("Copia o ajuste de velocidade");
+    rung(l4, "%Q0.0");
+    l4.element(9, 0).set(element("MWW", 9, {"%MW30", "%MW31"}));
+    l4.element(9, 1).set(element("MWW", 9, {}, '2'));
+
+    TLogica& l5 = p.logic(5);
+    l5.setTitle("Liga a lubrificacao");
+    rung(l5, "%I0.3");
+    l5.element(9, 0).set(element("BOS", 9, {"%Q0.2"}));
+
+    TLogica& l6 = p.logic(6);
+    l6.setTitle("Desliga a lubrificacao");
+    rung(l6, "%I0.4");
+    l6.element(9, 0).set(element("BOR", 9, {"%Q0.2"}));
+
+    TLogica& l7 = p.logic(7);
+    l7.setTitle("Contagem do lote");
+    l7.setComment("Cada peca conta um; ZERA recomeca o lote");
+    l7.element(0, 0).set(element("CNA", 0, {"%I0.2"}));
+    l7.element(0, 1).set(element("CNA", 0, {"%I0.5"}));
+    l7.element(1, 0).set(element("CUP", 1, {"%C1", "100"}));
+    l7.element(1, 1).set(element("CUP", 1, {}, '2'));
+    wire(l7, 0, 2, 8);
+    l7.element(9, 0).set(element("BOB", 9, {"%Q0.3"}));
+
+    TLogica& l8 = p.logic(8);
+    l8.setTitle("Ventilacao depois da parada");
+    l8.setComment("O ventilador segue 30 s depois que o motor para");
+    l8.element(0, 0).set(element("CNA", 0, {"%Q0.0"}));
+    l8.element(1, 0).set(element("TOF", 1, {"%T1", "300", "1", "1"}));
+    l8.element(1, 1).set(element("TOF", 1, {}, '2'));
+    wire(l8, 0, 2, 8);
+    l8.element(9, 0).set(element("BOB", 9, {"%Q0.4"}));
+
+    Project& project = ex.project;
+    project.record.name = "maquina";
+    project.symbols.rows = {{"%I0.0", "PARTIDA", "Botao de partida do motor"},
+                            {"%I0.1", "PARADA", "Botao de parada (fechado em repouso)"},
+                            {"%I0.2", "SENSOR", "Sensor de peca na saida"},
+                            {"%I0.3", "LUB_LIGA", "Liga a lubrificacao"},
+                            {"%I0.4", "LUB_DESL", "Desliga a lubrificacao"},
+                            {"%I0.5", "ZERA", "Zera a contagem do lote"},
+                            {"%Q0.0", "MOTOR", "Contator do motor"},
+                            {"%Q0.1", "ALARME", "Sinaleiro de temperatura alta"},
+                            {"%Q0.2", "LUBRIF", "Bomba de lubrificacao"},
+                            {"%Q0.3", "LOTE", "Lote completo"},
+                            {"%Q0.4", "VENTIL", "Ventilador do motor"},
+                            {"%MW10", "TEMP", "Temperatura do motor"},
+                            {"%MW11", "LIMITE", "Limite de temperatura"},
+                            {"%MW20", "PRODUCAO", "Pecas produzidas"},
+                            {"%MW30", "AJUSTE", "Ajuste de velocidade"},
+                            {"%MW31", "VELOC", "Velocidade enviada ao inversor"},
+                            {"%C1", "CONT_LOTE", "Pecas por lote"},
+                            {"%T1", "T_VENTIL", "Tempo do ventilador"},
+                            {}};
+    return ex;
+}
+
 std::vector<Example> examples() {
     std::vector<Example> list;
     list.push_back(timersExample());
     list.push_back(tablesExample());
+    list.push_back(machineExample());
     return list;
 }
 
@@ -175,6 +276,12 @@ TEST(Examples, ShippedFilesLoad) {
     EXPECT_EQ(project.hmiStrings.texts.size(), 4u);
     EXPECT_EQ(tables::QuantidadeReceitas(project.recipes), 3);
     EXPECT_EQ(comm::NumeroEntradasCompartilhamento(project.sharing), 2);
+
+    r = CarregaProjeto(kExamples / "maquina.vlp", project, edited);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(edited.count(), 8);
+    EXPECT_EQ(tables::SimboloDoEndereco(project.symbols, "%Q0.0"), "MOTOR");
+    EXPECT_EQ(ladder::CampoCelula(edited.logic(8).element(1, 0).text, 1), "%T1");
 }
 
 } // namespace

@@ -3,10 +3,12 @@
 
 #include "temp_dir.h"
 
+#include "core/text/atomic_file.h"
 #include "core/text/line_file.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace velmora::project {
@@ -119,13 +121,13 @@ public:
                     {std::to_string(between(1000, 9999)), std::to_string(between(0, 9999)), ""},
                     between(0, 2)};
         project.symbols.rows.clear();
-        const int symbols = between(0, 20);
+        const int symbols = chance(15) ? 0 : between(0, 20);
         for (int i = 0; i < symbols; ++i) {
             project.symbols.rows.push_back(
                 {"%M" + std::to_string(i), text(9, ";"), nonEmptyText(30, ";")});
         }
         project.symbols.rows.emplace_back();
-        const int strings = between(0, 10);
+        const int strings = chance(15) ? 0 : between(0, 10);
         for (int i = 0; i < strings; ++i) {
             project.hmiStrings.texts.push_back(text(16, ";"));
         }
@@ -143,7 +145,7 @@ public:
             }
         }
         project.sharing.rows.clear();
-        const int sharing = between(1, 5);
+        const int sharing = chance(20) ? 0 : between(1, 5); // an empty table keeps no row
         for (int i = 0; i < sharing; ++i) {
             const auto& f = comm::sharingFunctions()[static_cast<std::size_t>(between(0, 6))];
             project.sharing.rows.push_back({std::string(f.name), std::to_string(between(1, 99)),
@@ -202,6 +204,44 @@ TEST(RoundTrip, TwoHundredRandomProjectsAreByteIdentical) {
         ASSERT_TRUE(a && b);
         ASSERT_EQ(*a, *b);
     }
+}
+
+// Empty symbol, string, recipe and sharing tables: their sections stay without lines, and a
+// project read and saved unchanged is the same file, byte for byte.
+TEST(RoundTrip, EmptyTablesStayEmpty) {
+    test::TempDir dir;
+    const auto first = dir / "empty.vlp";
+    const auto second = dir / "again.vlp";
+    const std::string plain = "#\r\n#CONFIGGERAL\r\n#\r\n#LADDER\r\n00198P\r\n00198P\r\n#\r\n"
+                              "#IHM\r\n#\r\n#TABSIMB\r\n#\r\n#TABSTR\r\n#\r\n#TABREC\r\n#\r\n"
+                              "#TABCOMP\r\n#\r\n";
+    ASSERT_TRUE(text::writeFileAtomic(first, plain).ok);
+    Project loaded;
+    TPrograma edited;
+    ASSERT_TRUE(CarregaProjeto(first, loaded, edited).ok);
+    EXPECT_TRUE(loaded.sharing.rows.empty());
+    EXPECT_EQ(comm::NumeroEntradasCompartilhamento(loaded.sharing), 0);
+    EXPECT_TRUE(loaded.hmiStrings.texts.empty());
+    ASSERT_TRUE(SalvaProjeto(second, loaded, edited).ok);
+
+    // Each table section of the saved file is followed directly by the next one.
+    const ProjectLines saved = projectLines(loaded, edited);
+    for (const char* section : {"#TABSIMB", "#TABSTR", "#TABREC", "#TABCOMP"}) {
+        const auto at = std::find(saved.lines.begin(), saved.lines.end(), section);
+        ASSERT_NE(at, saved.lines.end()) << section;
+        ASSERT_NE(at + 1, saved.lines.end());
+        EXPECT_EQ(*(at + 1), "#") << section << " holds " << *(at + 1);
+    }
+
+    Project again;
+    TPrograma againEdited;
+    ASSERT_TRUE(CarregaProjeto(second, again, againEdited).ok);
+    const auto third = dir / "third.vlp";
+    ASSERT_TRUE(SalvaProjeto(third, again, againEdited).ok);
+    const auto a = text::readFileBytes(second);
+    const auto b = text::readFileBytes(third);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(*a, *b);
 }
 
 } // namespace
