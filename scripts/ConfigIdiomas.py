@@ -25,6 +25,7 @@ ARGUMENTS = {
     # 466-479: editor and compiler finishing
     # 480-489: main window state
     # 490-509: panel program model
+    490: 2, 491: 1,
     # 510-529: project commands
     # 530-549: general configuration, program files, recovery
     # 550-569: logic clipboard and blocks
@@ -522,6 +523,8 @@ ROWS = r"""
 # 466-479: editor and compiler finishing
 # 480-489: main window state
 # 490-509: panel program model
+490|Projeto e IHM - o programa da IHM não pode ser lido, nada é carregado (caixa de erro). [0] = arquivo, [1] = motivo (objeto e linha)|O programa da IHM de [0] não pode ser lido: [1]|The HMI program of [0] cannot be read: [1]
+491|Projeto antigo - o arquivo da IHM que o projeto indica não existe (caixa de aviso). [0] = arquivo|O arquivo da IHM [0] não foi encontrado: o projeto abre com um programa da IHM novo.|The HMI file [0] was not found: the project opens with a new HMI program.
 # 510-529: project commands
 # 530-549: general configuration, program files, recovery
 # 550-569: logic clipboard and blocks
