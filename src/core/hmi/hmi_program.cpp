@@ -90,6 +90,17 @@ std::size_t indexOf(const std::vector<std::unique_ptr<T>>& list, const T* elemen
     return list.size();
 }
 
+// Bytes below 32 become blanks: the project file cannot hold them.
+std::string printable(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) < 32) {
+            c = ' ';
+        }
+    }
+    return out;
+}
+
 bool hasControlBytes(std::string_view s) {
     return std::any_of(s.begin(), s.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 32; });
@@ -203,8 +214,10 @@ std::int32_t highestFieldNumber(const tprog_ihm& program) {
 }
 
 tgrupo* appendGroup(tprog_ihm& program, GroupList l, std::string_view name) {
-    const std::string cutName = text::cut(name, kGroupNameCapacity);
-    if (cutName.empty() || findGroup(program, cutName) != nullptr) {
+    const std::string cutName = printable(text::cut(name, kGroupNameCapacity));
+    // "NIL" would read back as no group at all.
+    if (cutName.empty() || text::equalsIgnoreCaseAscii(cutName, "NIL") ||
+        findGroup(program, cutName) != nullptr) {
         return nullptr;
     }
     auto group = std::make_unique<tgrupo>();
@@ -255,13 +268,15 @@ bool moveGroup(tprog_ihm& program, tgrupo& group, std::size_t index) {
 }
 
 tpagina* appendPage(tprog_ihm& program, tgrupo& group, std::int32_t id, std::string_view nome) {
-    if (!numbersLeft(program, 1)) {
+    bool used = false;
+    forEachPage(program, [&](const tpagina& p) { used = used || p.ID_PAGINA == id; });
+    if (used || !numbersLeft(program, 1)) {
         return nullptr;
     }
     ensureHeaderPage(group);
     auto page = std::make_unique<tpagina>();
     page->ID_PAGINA = id;
-    page->NOME = std::string(nome);
+    page->NOME = printable(nome);
     page->TIPO = group.TIPO;
     page->group = &group;
     ensureHeaderField(program, *page);

@@ -160,7 +160,7 @@ std::int32_t highestFieldNumber(const tprog_ihm& program);
 
 // Appends a group to list `l`: TIPO is the list's number, an empty header page "hp" + name
 // is created. The first navigation group becomes the master while there is none. nullptr
-// when a group of that name (ignoring case) exists already or the name is empty.
+// when a group of that name (ignoring case) exists already, or the name is empty or "NIL".
 tgrupo* appendGroup(tprog_ihm& program, GroupList l, std::string_view name);
 // Removes a user group with its pages: links to it, callers of groups its pages link to and
 // the master pointer are cleared. False for a header group or one in no list.
@@ -170,7 +170,8 @@ bool moveGroup(tprog_ihm& program, tgrupo& group, std::size_t index);
 
 // Appends a page numbered `id` named `nome` to `group`, with its header field (which takes a
 // field number). TIPO is the group's, TEXTO 64 blanks. The group gets its header page first
-// when it has none. nullptr when the field numbers are used up.
+// when it has none. nullptr when another page has that number or the field numbers are used
+// up. Bytes below 32 in names become blanks, here and in appendGroup.
 tpagina* appendPage(tprog_ihm& program, tgrupo& group, std::int32_t id, std::string_view nome);
 // Removes a user page and its fields; clears the links into and out of it.
 bool removePage(tprog_ihm& program, tpagina& page);

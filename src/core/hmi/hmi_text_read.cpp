@@ -9,6 +9,7 @@
 #include "core/text/line_file.h"
 #include "core/text/strings.h"
 
+#include <algorithm>
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
@@ -75,7 +76,10 @@ struct Frame {
 
 class Reader {
 public:
-    Reader(const std::vector<std::string>& lines, TextForm form) : lines_(lines), form_(form) {
+    // Bytes below 32 become blanks in every line before anything is read: the project file
+    // cannot hold them, and names that differ only there would be one name once saved.
+    Reader(const std::vector<std::string>& lines, TextForm form)
+        : lines_(printableLines(lines, cleaned_)), form_(form) {
         index();
     }
 
@@ -112,10 +116,8 @@ private:
             if (isHeaderLine(line)) {
                 exact_.emplace(line, i);
                 folded_.emplace(text::toUpperAscii(line), i);
-                programs_ += text::endsWithIgnoreCase(line, " : tprog_ihm") ? 1 : 0;
-                if (programs_ > 0 && lastProgram_ == std::string_view::npos &&
-                    text::endsWithIgnoreCase(line, " : tprog_ihm")) {
-                    lastProgram_ = i;
+                if (text::endsWithIgnoreCase(line, " : tprog_ihm") && programs_++ == 0) {
+                    firstProgram_ = i;
                 }
                 open = i;
             } else if (isEnd(line) && open != std::string_view::npos) {
@@ -152,7 +154,7 @@ private:
             return h;
         }
         if (programs_ == 1) {
-            return lastProgram_;
+            return firstProgram_;
         }
         refuse(programs_ == 0 ? "no program object (OBJECT PROG_IHM : tprog_ihm)"
                               : "two program objects, none named PROG_IHM");
@@ -598,13 +600,32 @@ private:
                                             : text::cut(projectName, kProgramNameCapacity);
     }
 
+    static const std::vector<std::string>& printableLines(const std::vector<std::string>& lines,
+                                                          std::vector<std::string>& cleaned) {
+        const auto control = [](const std::string& l) {
+            return std::any_of(l.begin(), l.end(),
+                               [](char c) { return static_cast<unsigned char>(c) < 32; });
+        };
+        if (std::none_of(lines.begin(), lines.end(), control)) {
+            return lines;
+        }
+        cleaned = lines;
+        for (auto& l : cleaned) {
+            for (char& c : l) {
+                c = static_cast<unsigned char>(c) < 32 ? ' ' : c;
+            }
+        }
+        return cleaned;
+    }
+
+    std::vector<std::string> cleaned_; // declared before lines_, which may refer to it
     const std::vector<std::string>& lines_;
     TextForm form_;
     std::unordered_map<std::string_view, std::size_t> exact_;
     std::unordered_map<std::string, std::size_t> folded_;
     std::vector<std::size_t> ends_;
     std::size_t programs_ = 0;
-    std::size_t lastProgram_ = std::string_view::npos;
+    std::size_t firstProgram_ = std::string_view::npos;
 
     tprog_ihm program_ = emptyLists();
     GroupVector called_;

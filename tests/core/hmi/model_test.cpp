@@ -63,7 +63,11 @@ TEST(HmiModel, OperationsKeepCountersAndNumbers) {
     EXPECT_EQ(s.p4->fields[0]->VALMAX, 0); // a header field holds only zeros
     EXPECT_EQ(s.m->pages[0]->NOME, "hpM");
     EXPECT_EQ(s.e->pages[1]->TIPO, 1);
-    EXPECT_EQ(appendGroup(s.p, GroupList::Alarm, "m"), nullptr); // names are unique
+    EXPECT_EQ(appendGroup(s.p, GroupList::Alarm, "m"), nullptr);   // names are unique
+    EXPECT_EQ(appendGroup(s.p, GroupList::Alarm, "Nil"), nullptr); // reads back as no group
+    EXPECT_EQ(appendGroup(s.p, GroupList::Alarm, ""), nullptr);
+    EXPECT_EQ(appendPage(s.p, *s.a, 2, "Outra"), nullptr); // page numbers are unique
+    EXPECT_EQ(appendGroup(s.p, GroupList::Alarm, "F\x01")->name, "F ");
     EXPECT_EQ(checkInvariants(s.p), "");
 }
 

@@ -612,6 +612,33 @@ TEST(HmiText, ThePageTextIsAlways64PrintableCharacters) {
     EXPECT_EQ(group(longer, GroupList::Navigation, 1).pages[1]->TEXTO, std::string(64, 'x'));
 }
 
+TEST(HmiText, ControlBytesInNamesAndTextsBecomeBlanks) {
+    PageSpec page;
+    page.nome = "P\x01";
+    FieldSpec f;
+    f.endereco = "%MW\t1";
+    Lines text = replaced(test::onePageProgram(f, page), "  DESCRICAO = ", "  DESCRICAO = a\x1f");
+    const tprog_ihm p = readOk(text);
+    const tpagina& read = *group(p, GroupList::Navigation, 1).pages[1];
+    EXPECT_EQ(read.NOME, "P ");
+    EXPECT_EQ(read.fields[1]->ENDERECO, "%MW 1");
+    const Lines written = LinhasIHM(p);
+    EXPECT_TRUE(std::none_of(written.begin(), written.end(), [](const std::string& l) {
+        return std::any_of(l.begin(), l.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 32; });
+    }));
+    EXPECT_EQ(LinhasIHM(readOk(written)), written);
+
+    // Two groups whose names differ only in a control byte would be one group once saved.
+    Lines twins = test::programObject();
+    add(twins, test::groupObject("Header_Nav", 0, "G\x01"));
+    add(twins, test::groupObject("G\x01", 0, "G\x02", "Header_Nav"));
+    add(twins, test::groupObject("G\x02", 0, "NIL", "G\x01"));
+    add(twins, test::groupObject("Header_Eve", 1));
+    add(twins, test::groupObject("Header_Ala", 2));
+    EXPECT_FALSE(LeLinhasIHM(twins, "obra"));
+}
+
 TEST(HmiText, CrowdedPagesAndFieldsPastTheRowEndAreKept) {
     // A field from column 14 of 5 characters runs past the row; a page holds 9 user fields.
     Lines text = test::programObject("Header_Nav", "Header_Eve", "Header_Ala", "G", "10", "1");
