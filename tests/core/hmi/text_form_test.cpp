@@ -1,11 +1,14 @@
 #include "core/hmi/hmi_text.h"
 
 #include "core/lang/message_args.h"
+#include "core/text/line_file.h"
 #include "text_builder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <unistd.h>
 
 namespace velmora::hmi {
 namespace {
@@ -793,6 +796,33 @@ TEST(HmiText, AProgramBuiltWithTheModelComesBackObjectByObject) {
     const tprog_ihm back = readOk(LinhasIHM(p));
     expectSame(p, back);
     EXPECT_EQ(LinhasIHM(back), LinhasIHM(p));
+}
+
+TEST(HmiFile, ExportedFileImportsBackUnderTheProjectName) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-hmi-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
+    tprog_ihm p;
+    tgrupo* g = appendGroup(p, GroupList::Navigation, "Menu");
+    tpagina* page = appendPage(p, *g, 1, "Inicio");
+    appendField(p, *page)->S = {"A", "B"};
+    const auto file = dir / "Obra.IHM";
+    ASSERT_TRUE(ExportaIHM(file, p, "Obra"));
+    EXPECT_EQ(p.name, "Obra");
+    const auto lines = text::readLines(file);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(*lines, linhasIHMAvulso(p, "Obra"));
+
+    HmiReadResult back = ImportaIHM(file, "Outra"); // the only program object is taken
+    ASSERT_TRUE(back) << back.reason;
+    EXPECT_EQ(back.program->name, "Outra");
+    EXPECT_EQ(linhasIHMAvulso(*back.program, "Obra"), *lines);
+
+    EXPECT_FALSE(ExportaIHM(dir / "no-folder" / "x.IHM", p, "Obra"));
+    const HmiReadResult missing = ImportaIHM(dir / "missing.IHM", "Obra");
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing.message, msg::kFileCannotRead);
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
