@@ -19,7 +19,8 @@ constexpr std::array kTable = {
     // 466-479: editor and compiler finishing
     // 480-489: main window state
     // 490-509: panel program model
-    MessageArguments{msg::kHmiCannotRead, 2}, MessageArguments{msg::kHmiFileMissing, 1},
+    MessageArguments{msg::kHmiCannotRead, 2},  // [0] file, [1] reason
+    MessageArguments{msg::kHmiFileMissing, 1}, // [0] file
     // 510-529: project commands
     // 530-549: general configuration, program files, recovery
     // 550-569: logic clipboard and blocks
