@@ -26,6 +26,7 @@ ARGUMENTS = {
     471: 1, 472: 2, 473: 2, 474: 1, 475: 2, 476: 1, 477: 2, 478: 3, 479: 5,
     # 480-489: main window state
     # 490-509: panel program model
+    490: 2, 491: 1,
     # 510-529: project commands
     # 530-549: general configuration, program files, recovery
     # 550-569: logic clipboard and blocks
@@ -538,6 +539,8 @@ ROWS = r"""
 # 480-489: main window state
 480|Janela principal - dica do botão TbListaInstrucao|Editar lista de instruções|Edit instruction list
 # 490-509: panel program model
+490|Projeto e IHM - o programa da IHM não pode ser lido, nada é carregado (caixa de erro). [0] = arquivo, [1] = motivo (objeto e linha)|O programa da IHM de [0] não pode ser lido: [1]|The HMI program of [0] cannot be read: [1]
+491|Projeto antigo - o arquivo da IHM que o projeto indica não existe (caixa de aviso). [0] = arquivo|O arquivo da IHM [0] não foi encontrado: o projeto abre com um programa da IHM novo.|The HMI file [0] was not found: the project opens with a new HMI program.
 # 510-529: project commands
 # 530-549: general configuration, program files, recovery
 # 550-569: logic clipboard and blocks

@@ -10,6 +10,7 @@ int runEncode(Context&);
 int runDump(Context&);
 int runConvert(Context&);
 int runCheck(Context&);
+int runHmi(Context&);
 
 // Each subcommand lives in its own file; this table is the one place that lists them.
 const std::vector<Command>& commands() {
@@ -26,6 +27,10 @@ const std::vector<Command>& commands() {
          &runConvert},
         {"check", "check FILE.vlp  every error and warning of a download compile; 1 if refused",
          &runCheck},
+        {"hmi",
+         "hmi FILE.vlp|FILE.IHM [--text|--standalone]  the panel program as an outline, or its "
+         "#IHM or .IHM lines",
+         &runHmi},
     };
     return table;
 }

@@ -24,6 +24,8 @@ constexpr std::array kTable = {
     MessageArguments{msg::kCheckSummary, 5},
     // 480-489: main window state
     // 490-509: panel program model
+    MessageArguments{msg::kHmiCannotRead, 2},  // [0] file, [1] reason
+    MessageArguments{msg::kHmiFileMissing, 1}, // [0] file
     // 510-529: project commands
     // 530-549: general configuration, program files, recovery
     // 550-569: logic clipboard and blocks

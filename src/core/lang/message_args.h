@@ -42,6 +42,8 @@ inline constexpr int kCheckSummary = 479;        // [0] size, [1] area, [2] chec
                                                  // [4] warnings
 // 480-489: main window state
 // 490-509: panel program model
+inline constexpr int kHmiCannotRead = 490;  // [0] file, [1] why the panel program was refused
+inline constexpr int kHmiFileMissing = 491; // [0] the panel program file the project names
 // 510-529: project commands
 // 530-549: general configuration, program files, recovery
 // 550-569: logic clipboard and blocks

@@ -1,5 +1,8 @@
 #include "core/project/project_file.h"
 
+#include "core/hmi/hmi_text.h"
+#include "core/project/hmi_section.h"
+
 #include "core/text/atomic_file.h"
 #include "core/text/line_file.h"
 #include "core/text/strings.h"
@@ -60,8 +63,9 @@ Project freshProject(const std::filesystem::path& path) {
     return project;
 }
 
-void readSectioned(const SplitSections& split, Project& project, ladder::TPrograma& edited,
-                   LoadResult& result) {
+// False when a section refuses the whole file (the reason is in result.notices).
+bool readSectioned(const SplitSections& split, const std::filesystem::path& path, Project& project,
+                   ladder::TPrograma& edited, LoadResult& result) {
     TProjeto& record = project.record;
     ConfigGeralSection config{record.kind, record.model, record.config};
     if (const Section* s = split.find("#CONFIGGERAL")) {
@@ -85,7 +89,10 @@ void readSectioned(const SplitSections& split, Project& project, ladder::TProgra
         record.program(1) = edited;
     }
     if (const auto* l = lines("#IHM")) {
-        record.hmiLines = *l;
+        if (auto refused = readHmiSection(*l, path, project)) {
+            result.notices.push_back(std::move(*refused));
+            return false;
+        }
     }
     if (const auto* l = lines("#TABSTR")) {
         tables::readStringSection(project.hmiStrings, *l);
@@ -105,6 +112,7 @@ void readSectioned(const SplitSections& split, Project& project, ladder::TProgra
             project.foreignSections.push_back(ForeignSection{section.name, section.lines});
         }
     }
+    return true;
 }
 
 } // namespace
@@ -124,7 +132,7 @@ ProjectLines projectLines(const Project& project, const ladder::TPrograma& edite
     sections.push_back(
         {"#CONFIGGERAL", LinhasConfigGeral({record.kind, record.model, record.config})});
     sections.push_back({"#LADDER", std::move(ladderLines.lines)});
-    sections.push_back({"#IHM", record.hmiLines});
+    sections.push_back({"#IHM", hmi::LinhasIHM(project.hmi)});
     sections.push_back({"#TABSIMB", tables::writeSymbolSection(project.symbols)});
     sections.push_back({"#TABSTR", tables::writeStringSection(project.hmiStrings)});
     sections.push_back({"#TABREC", tables::writeRecipeSection(project.recipes)});
@@ -228,6 +236,15 @@ LoadResult parseProjectFile(std::string_view bytes, const std::filesystem::path&
         if (!older.ok) {
             return result;
         }
+        if (result.older.hmiFile) {
+            if (auto notice = readOlderHmiFile(*result.older.hmiFile, fresh)) {
+                const bool refused = notice->kind == Prompts::Kind::Error;
+                result.notices.push_back(std::move(*notice));
+                if (refused) {
+                    return result;
+                }
+            }
+        }
     } else {
         if (result.layout == FileLayout::Scrambled) {
             for (auto& line : lines) {
@@ -241,7 +258,9 @@ LoadResult parseProjectFile(std::string_view bytes, const std::filesystem::path&
                        pathArgument(path) + ";" + messageArgument(text::cut(*split.unclosed, 50))});
             return result;
         }
-        readSectioned(split, fresh, freshEdited, result);
+        if (!readSectioned(split, path, fresh, freshEdited, result)) {
+            return result;
+        }
     }
     fresh.record.modified = false;
     project = std::move(fresh);

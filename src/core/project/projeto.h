@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/comm/sharing_table.h"
+#include "core/hmi/hmi_program.h"
 #include "core/ladder/program.h"
 #include "core/project/config_geral.h"
 #include "core/tables/hmi_string_table.h"
@@ -18,7 +19,6 @@ namespace velmora::project {
 inline constexpr int kProgramSlots = 20;
 inline constexpr std::size_t kAuthorCapacity = 50;
 inline constexpr std::size_t kProjectNameCapacity = 50;
-inline constexpr std::size_t kHmiNameCapacity = 70;
 
 // The model a new project gets. The download's model list spells it "ZT 640"; the file keeps
 // this spelling, and comparing the two is the download's concern.
@@ -35,14 +35,7 @@ struct TProjeto {
     std::int32_t codeSize = 0;                             // set by the compile, not saved
     bool modified = false;
     std::string model{kDefaultModel};
-    std::string hmiName = "ProgIHM"; // at most kHmiNameCapacity
-    std::int32_t hmiFieldCount = 0;
-    std::int32_t hmiPageCount = 0;
-    std::int32_t hmiGroupCount = 0;
     ConfigGeral config = configGeralPadrao(); // includes the partial-send setting
-
-    // The #IHM lines as read, written back unchanged until the HMI model reads and writes them.
-    std::vector<std::string> hmiLines;
 
     TProjeto();
 
@@ -68,6 +61,7 @@ struct ForeignSection {
 // project aside and swap it in only when the whole file was read.
 struct Project {
     TProjeto record;
+    hmi::tprog_ihm hmi; // the operator-panel program (#IHM)
     tables::SymbolTable symbols;
     tables::HmiStringTable hmiStrings;
     tables::RecipeGrid recipes;

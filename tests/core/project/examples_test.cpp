@@ -234,11 +234,88 @@ Example machineExample() {
     return ex;
 }
 
+// An operator panel: a master group of two pages, a group its first page's OP1 key leads to,
+// an event page, and a field of each kind (the selector with three texts).
+Example hmiExample() {
+    Example ex{"ihm.vlp", {}, {}};
+    TPrograma& p = ex.program;
+    p.setName("ihm 01");
+    TLogica& l1 = p.logic(1);
+    l1.setTitle("Porta aberta");
+    l1.element(0, 0).set(element("CNA", 0, {"%I0.7"}));
+    wire(l1, 0, 1, 8);
+    l1.element(9, 0).set(element("BOB", 9, {"%M20"}));
+
+    Project& project = ex.project;
+    project.record.name = "ihm";
+    hmi::tprog_ihm& h = project.hmi;
+    h.name = "ihm";
+    hmi::tgrupo* principal = hmi::appendGroup(h, hmi::GroupList::Navigation, "Principal");
+    hmi::tgrupo* receitas = hmi::appendGroup(h, hmi::GroupList::Navigation, "Receitas");
+    hmi::tgrupo* eventos = hmi::appendGroup(h, hmi::GroupList::Event, "Eventos");
+
+    hmi::tpagina* inicio = hmi::appendPage(h, *principal, 1, "Inicio");
+    inicio->setTexto("Velocidade:     "
+                     "     rpm        "
+                     "Vazao:          "
+                     "      l/min OP1>");
+    inicio->DESCRICAO = "Tela inicial";
+    hmi::linkKey(h, *inicio, 1, receitas);
+    hmi::tcampo* velocidade = hmi::appendField(h, *inicio);
+    velocidade->TIPO = hmi::kFieldEdit;
+    velocidade->INICIO = 16;
+    velocidade->TAMANHO = 4;
+    velocidade->setEndereco("%MW10");
+    velocidade->setFormato("9999");
+    velocidade->VALMAX = 1800;
+    velocidade->NIVSEN = 1;
+    hmi::tcampo* vazao = hmi::appendField(h, *inicio);
+    vazao->TIPO = hmi::kFieldView;
+    vazao->INICIO = 38;
+    vazao->TAMANHO = 5;
+    vazao->setEndereco("%MW11");
+    vazao->setFormato("999.9");
+
+    hmi::tpagina* ajustes = hmi::appendPage(h, *principal, 2, "Ajustes");
+    ajustes->setTexto("Motor:          Modo:");
+    ajustes->NIVSEN = 2;
+    hmi::tcampo* motor = hmi::appendField(h, *ajustes);
+    motor->TIPO = hmi::kFieldString;
+    motor->INICIO = 7;
+    motor->TAMANHO = 9;
+    motor->setEndereco("%M10");
+    motor->S = {"DESLIGADO", "LIGADO"};
+    hmi::tcampo* modo = hmi::appendField(h, *ajustes);
+    modo->TIPO = hmi::kFieldSelector;
+    modo->INICIO = 22;
+    modo->TAMANHO = 10;
+    modo->setEndereco("%MW12");
+    modo->S = {"AUTOMATICO", "MANUAL", "PARADO"};
+    modo->VALMAX = 2;
+
+    hmi::tpagina* receita = hmi::appendPage(h, *receitas, 3, "Receita");
+    receita->setTexto("Nivel do tanque");
+    hmi::tcampo* nivel = hmi::appendField(h, *receita);
+    nivel->TIPO = hmi::kFieldBargraph;
+    nivel->INICIO = 32;
+    nivel->TAMANHO = 16;
+    nivel->setEndereco("%MW14");
+    nivel->VALMAX = 100;
+    receita->BARGRAPH = 1;
+
+    hmi::tpagina* porta = hmi::appendPage(h, *eventos, 4, "Porta");
+    porta->setTexto("Porta aberta!   Feche a porta");
+    porta->setEndAlarme("%M20");
+    porta->DESCRICAO = "Aviso de porta aberta";
+    return ex;
+}
+
 std::vector<Example> examples() {
     std::vector<Example> list;
     list.push_back(timersExample());
     list.push_back(tablesExample());
     list.push_back(machineExample());
+    list.push_back(hmiExample());
     return list;
 }
 
@@ -282,6 +359,23 @@ TEST(Examples, ShippedFilesLoad) {
     EXPECT_EQ(edited.count(), 8);
     EXPECT_EQ(tables::SimboloDoEndereco(project.symbols, "%Q0.0"), "MOTOR");
     EXPECT_EQ(ladder::CampoCelula(edited.logic(8).element(1, 0).text, 1), "%T1");
+
+    r = CarregaProjeto(kExamples / "ihm.vlp", project, edited);
+    ASSERT_TRUE(r.ok);
+    const hmi::tprog_ihm& h = project.hmi;
+    EXPECT_EQ(hmi::checkInvariants(h), "");
+    ASSERT_EQ(h.list(hmi::GroupList::Navigation).size(), 3u);
+    const hmi::tgrupo& principal = *h.list(hmi::GroupList::Navigation)[1];
+    const hmi::tgrupo& receitas = *h.list(hmi::GroupList::Navigation)[2];
+    EXPECT_EQ(h.GRUPOMESTRE, &principal);
+    EXPECT_EQ(principal.userPageCount(), 2u);
+    EXPECT_EQ(receitas.CHAMADOPOR, principal.pages[1].get());
+    EXPECT_EQ(h.list(hmi::GroupList::Event)[1]->pages[1]->ENDALARME, "%M20");
+    std::vector<int> kinds;
+    hmi::forEachField(h, [&](const hmi::tcampo& f) { kinds.push_back(f.TIPO); });
+    EXPECT_EQ(kinds, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(principal.pages[2]->fields[2]->S,
+              (std::vector<std::string>{"AUTOMATICO", "MANUAL", "PARADO"}));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "core/project/project_file.h"
 
+#include "core/project/hmi_section.h"
+
 #include "temp_dir.h"
 
 #include "core/text/atomic_file.h"
@@ -32,7 +34,9 @@ TEST_F(OlderLayout, KeyFileProgramFilesAndSideFiles) {
                        "SRT 21 = none.vlm", "SRT xx = none.vlm", "OUTRO  = ignored"});
     program("principal.vlm", "PRINCIPAL", "CNA1001010#%I0.0");
     program("SUB.VLM", "SUB", "BOB1001000#%Q0.1"); // found whatever its letter case
-    lines("obra.ihm", {"OBJECT obra : tprog_ihm", "END"});
+    lines("obra.ihm", {"object obra : tprog_ihm", "  HEADER_NAV = Header_Nav",
+                       "  GRUPOMESTRE = Menu", "end", "OBJECT Header_Nav : tgrupo", "  NEXT = Menu",
+                       "END", "OBJECT Menu : tgrupo", "  TIPO = 0", "END"});
     lines("obratabsimb.txt", {"%I0.0;PARTIDA;verde", "%Q0.1;LAMP;"});
     lines("obrareceita.txt", {"%MW1;%MW2;", "1;2;"});
     lines("obracompartilha.txt", {"Read coil status;2;0;10;0;10"});
@@ -63,6 +67,10 @@ TEST_F(OlderLayout, KeyFileProgramFilesAndSideFiles) {
     EXPECT_EQ(project.sharing.rows.size(), 1u);
     ASSERT_TRUE(result.older.hmiFile);
     EXPECT_EQ(result.older.hmiFile->filename(), "obra.ihm");
+    ASSERT_EQ(project.hmi.list(hmi::GroupList::Navigation).size(), 2u);
+    EXPECT_EQ(project.hmi.GRUPOMESTRE, project.hmi.list(hmi::GroupList::Navigation)[1].get());
+    EXPECT_EQ(project.hmi.name, "obra");
+    EXPECT_TRUE(result.notices.empty());
     ASSERT_TRUE(result.older.timerGrid);
     EXPECT_FALSE(result.older.counterGrid);
 
@@ -122,6 +130,33 @@ TEST(FindFileIgnoringCase, ExactThenAnyCase) {
     EXPECT_FALSE(findFileIgnoringCase(dir.path(), "outro.txt"));
     EXPECT_FALSE(findFileIgnoringCase(dir.path(), ""));
     EXPECT_FALSE(findFileIgnoringCase(dir / "nowhere", "dados.txt"));
+}
+
+TEST_F(OlderLayout, AMissingHmiFileGivesTheDefaultProgramAndAWarning) {
+    lines("obra.vlp", {"TIPO   = LD", "IHM    = falta.ihm"});
+    Project project;
+    TPrograma edited;
+    const auto result = CarregaProjeto(dir / "obra.vlp", project, edited);
+    ASSERT_TRUE(result.ok);
+    ASSERT_EQ(result.notices.size(), 1u);
+    EXPECT_EQ(result.notices[0].kind, Prompts::Kind::Warning);
+    EXPECT_EQ(result.notices[0].message, kMsgHmiFileMissing);
+    EXPECT_EQ(result.notices[0].arguments, pathArgument(dir / "falta.ihm"));
+    EXPECT_EQ(project.hmi.list(hmi::GroupList::Navigation).size(), 1u);
+}
+
+TEST_F(OlderLayout, ARefusedHmiFileFailsTheWholeOpen) {
+    lines("obra.vlp", {"TIPO   = LD", "AUTOR  = Ana", "IHM    = obra.ihm"});
+    lines("obra.ihm", {"OBJECT obra : tprog_ihm", "  QTDE_CAMPO = muitos", "END"});
+    Project project;
+    project.record.author = "kept";
+    TPrograma edited;
+    const auto result = CarregaProjeto(dir / "obra.vlp", project, edited);
+    EXPECT_FALSE(result.ok);
+    ASSERT_EQ(result.notices.size(), 1u);
+    EXPECT_EQ(result.notices[0].kind, Prompts::Kind::Error);
+    EXPECT_EQ(result.notices[0].message, kMsgHmiCannotRead);
+    EXPECT_EQ(project.record.author, "kept");
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "core/project/project_file.h"
 
+#include "core/hmi/hmi_text.h"
+#include "core/project/hmi_section.h"
+
 #include "temp_dir.h"
 
 #include "core/text/atomic_file.h"
@@ -74,7 +77,96 @@ std::vector<std::string> handWrittenProject() {
         "#",
         "#IHM",
         "OBJECT PROG_IHM : tprog_ihm",
-        "  QTDE_CAMPO = 0",
+        "  HEADER_NAV = Header_Nav",
+        "  HEADER_EVE = Header_Eve",
+        "  HEADER_ALA = Header_Ala",
+        "  GRUPOMESTRE = Menu",
+        "  QTDE_CAMPO = 2",
+        "  QTDEPAGINAS = 1",
+        "END",
+        "OBJECT Header_Nav : tgrupo",
+        "  TIPO = 0",
+        "  NEXT = Menu",
+        "  PRIOR = NIL",
+        "  HEADERPAG = NIL",
+        "  CHAMADOPOR = NIL",
+        "END",
+        "OBJECT Menu : tgrupo",
+        "  TIPO = 0",
+        "  NEXT = NIL",
+        "  PRIOR = Header_Nav",
+        "  HEADERPAG = 0-hpMenu",
+        "  CHAMADOPOR = NIL",
+        "END",
+        "OBJECT 0-hpMenu : tpagina",
+        "  TEXTO =                                                                 ",
+        "  QTDE_CAMPOS = 0",
+        "  NOME = hpMenu",
+        "  ID_PAGINA = 0",
+        "  TIPO = 0",
+        "  BARGRAPH = 0",
+        "  NIVSEN = 0",
+        "  ENDALARME = ",
+        "  DESCRICAO = ",
+        "  NEXT = 1-Inicio",
+        "  LINK_OP1 = NIL",
+        "  LINK_OP2 = NIL",
+        "  HEADERCAMPO = NIL",
+        "END",
+        "OBJECT 1-Inicio : tpagina",
+        "  TEXTO = Bomba 1         Vazao:                                          ",
+        "  QTDE_CAMPOS = 0",
+        "  NOME = Inicio",
+        "  ID_PAGINA = 1",
+        "  TIPO = 0",
+        "  BARGRAPH = 0",
+        "  NIVSEN = 0",
+        "  ENDALARME = ",
+        "  DESCRICAO = ",
+        "  NEXT = NIL",
+        "  LINK_OP1 = NIL",
+        "  LINK_OP2 = NIL",
+        "  HEADERCAMPO = 1",
+        "END",
+        "OBJECT 1 : tcampo",
+        "  ID = 1",
+        "  INICIO = 0",
+        "  TAMANHO = 0",
+        "  TIPO = 0",
+        "  ENDERECO = ",
+        "  FORMATO = ",
+        "  NIVSEN = 0",
+        "  VALMAX = 0",
+        "  VALMIN = 0",
+        "  NEXT = 2",
+        "  PRIOR = NIL",
+        "END",
+        "OBJECT 2 : tcampo",
+        "  ID = 2",
+        "  INICIO = 23",
+        "  TAMANHO = 5",
+        "  TIPO = 1",
+        "  ENDERECO = %MW20",
+        "  FORMATO = 999.9",
+        "  NIVSEN = 0",
+        "  VALMAX = 65535",
+        "  VALMIN = 0",
+        "  NEXT = NIL",
+        "  PRIOR = 1",
+        "END",
+        "OBJECT Header_Eve : tgrupo",
+        "  TIPO = 1",
+        "  NEXT = NIL",
+        "  PRIOR = NIL",
+        "  HEADERPAG = NIL",
+        "  CHAMADOPOR = NIL",
+        "END",
+        "OBJECT Header_Ala : tgrupo",
+        "  TIPO = 2",
+        "  NEXT = NIL",
+        "  PRIOR = NIL",
+        "  HEADERPAG = NIL",
+        "  CHAMADOPOR = NIL",
         "END",
         "#",
         "#TABSIMB",
@@ -137,7 +229,11 @@ TEST_F(ProjectFile, HandWrittenScrambledFileReadsAndWritesBackIdentical) {
     EXPECT_EQ(edited.logic(2).cell(1, 1).text, "TON2001010");
     EXPECT_EQ(project.record.program(1).logic(2).title, "Temporizador");
     EXPECT_EQ(loaded.ladder.timerCells.size(), 2u);
-    EXPECT_EQ(project.record.hmiLines.size(), 3u);
+    ASSERT_EQ(project.hmi.list(hmi::GroupList::Navigation).size(), 2u);
+    const hmi::tgrupo& menu = *project.hmi.list(hmi::GroupList::Navigation)[1];
+    EXPECT_EQ(project.hmi.GRUPOMESTRE, &menu);
+    ASSERT_EQ(menu.pages.size(), 2u);
+    EXPECT_EQ(menu.pages[1]->fields.at(1)->ENDERECO, "%MW20");
     EXPECT_EQ(tables::SimboloDoEndereco(project.symbols, "%I0.0"), "PARTIDA");
     EXPECT_EQ(project.hmiStrings.texts, (std::vector<std::string>{"LIGADO", "DESLIGADO"}));
     EXPECT_EQ(project.recipes.cell(1, 1), "200");
@@ -183,11 +279,14 @@ void giveSomeState(Project& project, TPrograma& edited) {
     project.symbols.rows = {{"%M1", "KEEP", ""}, {}};
     edited.setName("still here");
     edited.logic(1).cell(1, 0).set("CNA1001010#%I0.0");
+    hmi::appendGroup(project.hmi, hmi::GroupList::Navigation, "Kept");
 }
 
 TEST_F(ProjectFile, DamagedOrUnreadableFileLoadsNothing) {
     auto truncated = handWrittenProject();
     truncated.resize(truncated.size() - 6); // the end of #TABREC and all after it are gone
+    auto badHmi = handWrittenProject();
+    *std::find(badHmi.begin(), badHmi.end(), "  INICIO = 23") = "  INICIO = 64";
     struct Case {
         std::string name;
         std::optional<std::string> bytes; // nullopt: no file
@@ -199,6 +298,7 @@ TEST_F(ProjectFile, DamagedOrUnreadableFileLoadsNothing) {
         {"missing.vlp", std::nullopt, kMsgFileCannotRead},
         {"garbage.vlp", std::string("\x01\x02garbage\r\nmore"), kMsgNotAProject},
         {"empty.vlp", std::string(), kMsgNotAProject},
+        {"bad-hmi.vlp", handScrambled(badHmi), kMsgHmiCannotRead},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,10 +315,28 @@ TEST_F(ProjectFile, DamagedOrUnreadableFileLoadsNothing) {
         EXPECT_TRUE(project.record.modified);
         EXPECT_EQ(project.symbols.rows[0].symbol, "KEEP");
         EXPECT_EQ(edited.name, "still here");
+        ASSERT_EQ(project.hmi.list(hmi::GroupList::Navigation).size(), 2u);
+        EXPECT_EQ(project.hmi.list(hmi::GroupList::Navigation)[1]->name, "Kept");
         if (c.bytes) {
             EXPECT_EQ(read(path), *c.bytes); // the file is not touched
         }
     }
+}
+
+TEST_F(ProjectFile, ARefusedHmiSectionNamesTheFileTheObjectAndTheLine) {
+    auto lines = handWrittenProject();
+    const auto at = std::find(lines.begin(), lines.end(), "  INICIO = 23");
+    *at = "  INICIO = 64";
+    const auto hmiStart = std::find(lines.begin(), lines.end(), "#IHM") + 1;
+    const auto path = write("h.vlp", plainBytes(lines));
+    Project project;
+    TPrograma edited;
+    const auto result = CarregaProjeto(path, project, edited);
+    ASSERT_EQ(result.notices.size(), 1u);
+    EXPECT_EQ(result.notices[0].message, kMsgHmiCannotRead);
+    EXPECT_EQ(result.notices[0].arguments, pathArgument(path) + ";\"OBJECT 2 : tcampo\", line " +
+                                               std::to_string(at - hmiStart + 1) +
+                                               ": 64 is outside 0 ... 63");
 }
 
 TEST_F(ProjectFile, DamagedNoticeNamesFileAndSection) {
@@ -348,9 +466,13 @@ TEST_F(ProjectFile, EmptyProjectIsEverySectionAndTheThreeLadderLines) {
     auto expected = std::vector<std::string>{"#", "#CONFIGGERAL"};
     const auto config = LinhasConfigGeral({"LD", "ZT640", configGeralPadrao()});
     expected.insert(expected.end(), config.begin(), config.end());
+    for (const std::string line : {"#", "#LADDER", "00199", "00198", "00198", "#", "#IHM"}) {
+        expected.push_back(line);
+    }
+    const auto hmiLines = hmi::LinhasIHM(hmi::NovoProgramaIHM()); // the new panel program
+    expected.insert(expected.end(), hmiLines.begin(), hmiLines.end());
     for (const std::string line :
-         {"#", "#LADDER", "00199", "00198", "00198", "#", "#IHM", "#", "#TABSIMB", "#", "#TABSTR",
-          "#", "#TABREC", "#", "#TABCOMP", ";;;;;", "#"}) {
+         {"#", "#TABSIMB", "#", "#TABSTR", "#", "#TABREC", "#", "#TABCOMP", ";;;;;", "#"}) {
         expected.push_back(line);
     }
     EXPECT_EQ(read(dir / "novo.vlp"), plainBytes(expected));

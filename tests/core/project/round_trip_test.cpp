@@ -1,6 +1,8 @@
 // Randomly generated projects survive save -> load -> save byte for byte.
 #include "core/project/project_file.h"
 
+#include "core/hmi/hmi_text.h"
+
 #include "temp_dir.h"
 
 #include "core/text/atomic_file.h"
@@ -152,8 +154,26 @@ public:
                                             "00" + std::to_string(between(10, 99)), "0100", "0000",
                                             text(4, ";")});
         }
-        if (chance(20)) {
-            project.record.hmiLines = {"OBJECT PROG_IHM : tprog_ihm", "  QTDE_CAMPO = 0", "END"};
+        if (chance(60)) {
+            hmi::tprog_ihm& h = project.hmi;
+            const int groups = between(1, 4);
+            int pageNumber = 0;
+            for (int g = 0; g < groups; ++g) {
+                const auto l = hmi::kGroupLists[static_cast<std::size_t>(between(0, 2))];
+                hmi::tgrupo* group = hmi::appendGroup(h, l, "G" + std::to_string(g));
+                for (int n = between(0, 3); n > 0; --n) {
+                    hmi::tpagina* page = hmi::appendPage(h, *group, ++pageNumber, text(12, "-"));
+                    page->setTexto(text(64, ""));
+                    page->DESCRICAO = text(20, "");
+                    for (int f = between(0, 3); f > 0; --f) {
+                        hmi::tcampo* field = hmi::appendField(h, *page);
+                        field->INICIO = between(0, 63);
+                        field->TAMANHO = between(1, 16);
+                        field->setEndereco("%MW" + std::to_string(between(0, 999)));
+                        field->S.assign(static_cast<std::size_t>(between(0, 3)), text(16, ""));
+                    }
+                }
+            }
         }
         return project;
     }
@@ -193,7 +213,7 @@ TEST(RoundTrip, TwoHundredRandomProjectsAreByteIdentical) {
         EXPECT_EQ(loaded.hmiStrings, project.hmiStrings);
         EXPECT_EQ(loaded.sharing, project.sharing);
         EXPECT_EQ(loaded.record.config, project.record.config);
-        EXPECT_EQ(loaded.record.hmiLines, project.record.hmiLines);
+        EXPECT_EQ(hmi::LinhasIHM(loaded.hmi), hmi::LinhasIHM(project.hmi));
         if (!project.recipes.cell(0, 0).empty()) {
             EXPECT_EQ(loaded.recipes, project.recipes);
         }
