@@ -100,7 +100,8 @@ private slots:
 
     void diagnosticsOfACompile() {
         Language language;
-        CarregaIdiomas(std::string(VELMORA_DATA_DIR) + "/ConfigIdiomas.txt", language.table);
+        QVERIFY(
+            CarregaIdiomas(std::string(VELMORA_DATA_DIR) + "/ConfigIdiomas.txt", language.table));
         compiler::ProgramCompile r;
         r.diagnostics = {{compiler::DiagnosticKind::Validation, 4, true, 226, {}, {}},
                          {compiler::DiagnosticKind::Consistency, 2, false, 0, {}, "aviso"}};

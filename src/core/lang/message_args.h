@@ -48,6 +48,7 @@ inline constexpr int kNotAProject = 465;         // [0] file
 // 870-889: printing
 // 890-899: packaging
 // 900-909: hardening
+inline constexpr int kStartupFolderProblem = 900; // [0] file or folder, [1] reason
 } // namespace msg
 
 struct MessageArguments {
