@@ -184,6 +184,17 @@ private slots:
         QDir(folder).removeRecursively();
     }
 
+    // What a key press types reaches the core as a 1252 byte: the euro sign is 0x80, not the
+    // 0 a Latin-1 conversion gives; a character 1252 lacks is 0.
+    void typedCharactersGoThroughThe1252Table() {
+        const std::pair<char16_t, char> cases[] = {{u'a', 'a'},         {u'?', '?'},
+                                                   {u'\u00E9', '\xE9'}, {u'\u20AC', '\x80'},
+                                                   {u'\u0416', '\0'},   {u'\u2026', '\x85'}};
+        for (const auto& [typed, expected] : cases) {
+            QCOMPARE(typedCharacter(QChar(typed)), expected);
+        }
+    }
+
     void aboutShowsTheSplashWithTheVersion() {
         window_->findChild<QAction*>("miSobreVelmora")->trigger();
         auto* splash = window_->findChild<USplash*>();
