@@ -48,6 +48,7 @@ ARGUMENTS = {
     # 870-889: printing
     # 890-899: packaging
     # 900-909: hardening
+    900: 2,
 }
 
 # Texts that are also HMI group names (at most 32 characters; 333 gets " - " and a count).
@@ -562,6 +563,7 @@ ROWS = r"""
 # 870-889: printing
 # 890-899: packaging
 # 900-909: hardening
+900|Início - um arquivo ou pasta da pasta de início que não pôde ser preparado, o programa continua (caixa de aviso). [0] = arquivo ou pasta, [1] = motivo|A pasta de início não foi preparada por completo: [0]: [1]|The start-up folder was not fully prepared: [0]: [1]
 """
 
 

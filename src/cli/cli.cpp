@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ostream>
 #include <string_view>
+#include <system_error>
 
 namespace velmora::cli {
 
@@ -16,15 +17,47 @@ fs::path Context::homeFolder() const {
                              std::getenv("HOME"));
 }
 
+fs::path Context::dataFolder() const {
+    return shippedDataFolder(programFolder, VELMORA_SOURCE_DATA_DIR);
+}
+
+namespace {
+
+// The start-up folder's own copy of a data file when it has one, else the shipped file.
+fs::path ownElseShipped(const Context& ctx, const fs::path& own, const char* name) {
+    std::error_code ec;
+    if (fs::exists(own, ec)) {
+        return own;
+    }
+    return ctx.dataFolder() / name;
+}
+
+} // namespace
+
 fs::path Context::mapFile() const {
     if (map) {
         return *map;
     }
-    const fs::path own = homeFolder() / "Enderecos.txt";
-    if (fs::exists(own)) {
-        return own;
+    return ownElseShipped(*this, HomeFolder{homeFolder()}.memoryMapFile(), "Enderecos.txt");
+}
+
+fs::path Context::languageFile() const {
+    if (lang) {
+        return *lang;
     }
-    return fs::path(VELMORA_SOURCE_DATA_DIR) / "Enderecos.txt";
+    return ownElseShipped(*this, HomeFolder{homeFolder()}.languageFile(), "ConfigIdiomas.txt");
+}
+
+fs::path runningProgramFolder(const char* argv0) {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && !self.empty()) {
+        return self.parent_path();
+    }
+    if (argv0 != nullptr && std::string_view(argv0).find('/') != std::string_view::npos) {
+        return fs::absolute(fs::path(argv0), ec).parent_path();
+    }
+    return {};
 }
 
 namespace {
@@ -57,10 +90,12 @@ void printHelp(std::ostream& out) {
 
 } // namespace
 
-int runCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+int runCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err,
+           const fs::path& programFolder) {
     Context ctx;
     ctx.out = &out;
     ctx.err = &err;
+    ctx.programFolder = programFolder;
     std::optional<std::string> name;
     for (std::size_t i = 0; i < argv.size(); ++i) {
         const std::string& a = argv[i];

@@ -1,5 +1,5 @@
 // velmora-cli address OPERAND...: the controller address of each operand from the memory map.
-#include "cli/cli.h"
+#include "cli/commands.h"
 
 #include "core/operands/memory_map.h"
 #include "core/operands/operand_address.h"

@@ -2,11 +2,10 @@
 // it could not be sent (refused logics, repeated timers, counters and coils, operands without
 // an address, untranslatable logics, calls of slots that are not sent, a program too large),
 // then the warnings, the code size and checksum. Exit 1 when the program cannot be downloaded.
-#include "cli/cli.h"
+#include "cli/commands.h"
+#include "cli/shared.h"
 
-#include "core/compiler/compile_driver.h"
 #include "core/lang/message_args.h"
-#include "core/project/project_file.h"
 #include "core/tables/symbol_table.h"
 #include "core/text/cp1252.h"
 
@@ -15,21 +14,20 @@
 
 namespace velmora::cli {
 
-namespace compile_cli { // defined with the expressions command
-bool loadMap(Context& ctx, MemoryMap& map);
-Language loadLanguage(Context& ctx);
-} // namespace compile_cli
-
 int runCheck(Context& ctx) {
     if (ctx.args.size() != 1) {
         *ctx.err << "usage: velmora-cli check FILE.vlp\n";
         return 2;
     }
     MemoryMap map;
-    if (!compile_cli::loadMap(ctx, map)) {
+    if (!loadMap(ctx, map)) {
         return 2;
     }
-    const Language language = compile_cli::loadLanguage(ctx);
+    const auto loadedLanguage = loadLanguage(ctx);
+    if (!loadedLanguage) {
+        return 2;
+    }
+    const Language& language = *loadedLanguage;
     project::Project project;
     ladder::TPrograma edited;
     const project::LoadResult loaded = project::CarregaProjeto(ctx.args[0], project, edited);

@@ -1,6 +1,6 @@
 // velmora-cli convert IN OUT [--plain]: reads a project of either layout and writes it as a
 // sectioned project file, scrambled unless --plain.
-#include "cli/cli.h"
+#include "cli/commands.h"
 
 #include "core/ladder/program.h"
 #include "core/project/project_file.h"

@@ -1,6 +1,6 @@
 // velmora-cli dump FILE.vlp: the project text unscrambled, as CR LF lines in the file's own
 // Windows-1252 bytes.
-#include "cli/cli.h"
+#include "cli/commands.h"
 
 #include "core/project/file_framing.h"
 #include "core/project/project_file.h"

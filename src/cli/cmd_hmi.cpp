@@ -1,11 +1,13 @@
 // velmora-cli hmi FILE [--text | --standalone]: the operator-panel program of a project (.vlp)
 // or of a stand-alone HMI file (.IHM) as an outline, or in either of its text forms.
-#include "cli/cli.h"
+#include "cli/commands.h"
+#include "cli/shared.h"
 
 #include "core/hmi/hmi_text.h"
 #include "core/project/hmi_section.h"
 #include "core/project/project_file.h"
 #include "core/text/cp1252.h"
+#include "core/text/fs_text.h"
 #include "core/text/line_file.h"
 #include "core/text/strings.h"
 
@@ -13,18 +15,15 @@
 
 namespace velmora::cli {
 
-namespace compile_cli { // defined with the expressions command
-Language loadLanguage(Context& ctx);
-} // namespace compile_cli
-
 namespace {
 
 constexpr const char* kUsage = "usage: velmora-cli hmi FILE.vlp|FILE.IHM [--text|--standalone]\n";
 
 void printNotice(Context& ctx, const project::Notice& n) {
-    const Language language = compile_cli::loadLanguage(ctx);
-    *ctx.err << "velmora-cli: " << text::cp1252ToUtf8(language.text(n.message, n.arguments))
-             << "\n";
+    if (const auto language = loadLanguage(ctx)) {
+        *ctx.err << "velmora-cli: " << text::cp1252ToUtf8(language->text(n.message, n.arguments))
+                 << "\n";
+    }
 }
 
 // The program of the file, and the name of its project; false after saying why there is none.
@@ -44,7 +43,7 @@ bool loadProgram(Context& ctx, const std::filesystem::path& path, hmi::tprog_ihm
         projectName = project.record.name;
         return true;
     }
-    projectName = path.stem().string();
+    projectName = text::pathText(path.stem());
     hmi::HmiReadResult r = hmi::ImportaIHM(path, projectName);
     if (!r) {
         std::string arguments = project::pathArgument(path);

@@ -1,20 +1,15 @@
 // velmora-cli il FILE.vlp: the instruction list of the main program.
-#include "cli/cli.h"
+#include "cli/commands.h"
+#include "cli/shared.h"
 
 #include "core/compiler/expressions.h"
 #include "core/compiler/instruction_list.h"
 #include "core/compiler/program_compile.h"
-#include "core/project/project_file.h"
 #include "core/text/cp1252.h"
 
 #include <ostream>
 
 namespace velmora::cli {
-
-namespace compile_cli { // defined with the expressions command
-bool loadProject(Context& ctx, project::Project& project, ladder::TPrograma& edited);
-Language loadLanguage(Context& ctx);
-} // namespace compile_cli
 
 int runIl(Context& ctx) {
     if (ctx.args.size() != 1) {
@@ -23,7 +18,12 @@ int runIl(Context& ctx) {
     }
     project::Project project;
     ladder::TPrograma edited;
-    if (!compile_cli::loadProject(ctx, project, edited)) {
+    if (!loadProject(ctx, project, edited)) {
+        return 2;
+    }
+    // The table gives the texts of translation errors; one that cannot be read stops here.
+    const auto language = loadLanguage(ctx);
+    if (!language) {
         return 2;
     }
     if (project.record.kind == "ML") {
@@ -41,9 +41,8 @@ int runIl(Context& ctx) {
     if (state.errors.empty()) {
         return 0;
     }
-    const Language language = compile_cli::loadLanguage(ctx);
     for (const auto& e : state.errors) {
-        *ctx.err << "velmora-cli: " << text::cp1252ToUtf8(compiler::compileErrorText(e, language))
+        *ctx.err << "velmora-cli: " << text::cp1252ToUtf8(compiler::compileErrorText(e, *language))
                  << "\n";
     }
     return 1;

@@ -1,16 +1,6 @@
-#include "cli/cli.h"
+#include "cli/commands.h"
 
 namespace velmora::cli {
-
-int runAddress(Context&);
-int runIl(Context&);
-int runExpressions(Context&);
-int runCode(Context&);
-int runEncode(Context&);
-int runDump(Context&);
-int runConvert(Context&);
-int runCheck(Context&);
-int runHmi(Context&);
 
 // Each subcommand lives in its own file; this table is the one place that lists them.
 const std::vector<Command>& commands() {

@@ -4,5 +4,6 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return velmora::cli::runCli(args, std::cout, std::cerr);
+    return velmora::cli::runCli(args, std::cout, std::cerr,
+                                velmora::cli::runningProgramFolder(argc > 0 ? argv[0] : nullptr));
 }

@@ -15,8 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort(); // text in memory always reads
     }
     velmora::MemoryMap back;
-    velmora::readMemoryMapText(back, velmora::text::joinCrLf(velmora::memoryMapLines(map)));
-    if (back.values != map.values) {
+    const auto reread =
+        velmora::readMemoryMapText(back, velmora::text::joinCrLf(velmora::memoryMapLines(map)));
+    if (!reread.ok || back.values != map.values) {
         std::abort();
     }
     return 0;

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     velmora::Settings settings;
     velmora::Language lang = twoLanguages();
-    velmora::parseSettings(velmora::text::splitLines(bytes), settings, lang);
+    // Lines of arbitrary input are skipped as they come; what is kept is checked below.
+    static_cast<void>(velmora::parseSettings(velmora::text::splitLines(bytes), settings, lang));
     const auto written = velmora::formatSettings(settings, lang.current);
 
     velmora::Settings again;

@@ -47,7 +47,9 @@ void pressWhenShown(const char* button, bool* pressed, bool* enabled) {
 const Language& shipped() {
     static const Language language = [] {
         Language l;
-        CarregaIdiomas(std::string(VELMORA_DATA_DIR) + "/ConfigIdiomas.txt", l.table);
+        if (!CarregaIdiomas(std::string(VELMORA_DATA_DIR) + "/ConfigIdiomas.txt", l.table)) {
+            qFatal("the shipped language table cannot be read");
+        }
         return l;
     }();
     return language;
@@ -110,7 +112,8 @@ private slots:
 
     void diagnosticsOfACompile() {
         Language language;
-        CarregaIdiomas(std::string(VELMORA_DATA_DIR) + "/ConfigIdiomas.txt", language.table);
+        QVERIFY(
+            CarregaIdiomas(std::string(VELMORA_DATA_DIR) + "/ConfigIdiomas.txt", language.table));
         compiler::ProgramCompile r;
         r.diagnostics = {{compiler::DiagnosticKind::Validation, 4, true, 226, {}, {}},
                          {compiler::DiagnosticKind::Consistency, 2, false, 0, {}, "aviso"}};

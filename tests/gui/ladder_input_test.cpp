@@ -61,9 +61,9 @@ private:
 private slots:
     void init() {
         QVERIFY(home_.isValid());
-        prepareHomeFolder(HomeFolder{home_.path().toStdString()}, VELMORA_DATA_DIR);
-        window_ =
-            std::make_unique<MainWindow>(StartupOptions{home_.path().toStdString(), {}, &prompts_});
+        QVERIFY(prepareHomeFolder(HomeFolder{home_.path().toStdString()}, VELMORA_DATA_DIR).ok);
+        window_ = std::make_unique<MainWindow>(
+            StartupOptions{home_.path().toStdString(), {}, &prompts_, {}});
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         window_->setProjectOpen(true); // an "LD" project: the ladder page

@@ -230,7 +230,7 @@ private slots:
     void mainWindowShowsTheLadderPage() {
         QTemporaryDir home;
         test::ScriptedPrompts prompts;
-        MainWindow window(StartupOptions{home.path().toStdString(), {}, &prompts});
+        MainWindow window(StartupOptions{home.path().toStdString(), {}, &prompts, {}});
         auto* page = window.findChild<LadderPage*>("PaginaLadder");
         QVERIFY(page != nullptr);
     }
@@ -253,7 +253,7 @@ private slots:
         // The example project with its timers, counter, jump and sealed siren, logic 5 open.
         const auto languages = std::filesystem::path(VELMORA_DATA_DIR) / "ConfigIdiomas.txt";
         ws_ = std::make_unique<Workspace>();
-        CarregaIdiomas(languages, ws_->language.table);
+        QVERIFY(CarregaIdiomas(languages, ws_->language.table));
         const auto example =
             std::filesystem::path(VELMORA_DATA_DIR) / "examples" / "temporizadores.vlp";
         const auto loaded = project::CarregaProjeto(example, ws_->project, ws_->ladder.program);
@@ -276,7 +276,7 @@ private slots:
         // Every common element together, with a comparison and an arithmetic box.
         page_.reset();
         ws_ = std::make_unique<Workspace>();
-        CarregaIdiomas(languages, ws_->language.table);
+        QVERIFY(CarregaIdiomas(languages, ws_->language.table));
         demoProgram(*ws_);
         QVERIFY(ws_->ladder.AbreLogica(4));
         page_ = std::make_unique<LadderPage>(*ws_);

@@ -73,7 +73,7 @@ private slots:
         writeTable();
         QFile::remove(home_.filePath("configvlm.cfg"));
         prompts_ = test::ScriptedPrompts();
-        window_ = std::make_unique<MainWindow>(StartupOptions{homePath(), {}, &prompts_});
+        window_ = std::make_unique<MainWindow>(StartupOptions{homePath(), {}, &prompts_, {}});
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }

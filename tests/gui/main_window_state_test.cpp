@@ -128,9 +128,10 @@ private:
 private slots:
     void init() {
         QVERIFY(home_.isValid());
-        prepareHomeFolder(HomeFolder{home_.path().toStdString()}, VELMORA_DATA_DIR);
-        window_ =
-            std::make_unique<MainWindow>(StartupOptions{home_.path().toStdString(), {}, &prompts_});
+        QVERIFY(prepareHomeFolder(HomeFolder{home_.path().toStdString()}, VELMORA_DATA_DIR)
+                    .problems.empty());
+        window_ = std::make_unique<MainWindow>(
+            StartupOptions{home_.path().toStdString(), {}, &prompts_, {}});
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         prompts_.shown.clear();

@@ -1,5 +1,6 @@
 #include "core/lang/captions.h"
 #include "core/project/settings.h"
+#include "gui/adapters/qt_text.h"
 #include "gui/app/application.h"
 #include "gui/app/instruction_list_window.h"
 #include "gui/app/main_window.h"
@@ -8,6 +9,7 @@
 #include "support/scripted_prompts.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -47,7 +49,7 @@ private:
 
     void open() {
         window_ = std::make_unique<MainWindow>(
-            StartupOptions{home_.path().toStdString(), {}, &startupPrompts_});
+            StartupOptions{home_.path().toStdString(), {}, &startupPrompts_, {}});
         window_->show();
     }
 
@@ -141,6 +143,56 @@ private slots:
         QVERIFY(settings.readAll().contains("MODO EXIBICAO = B"));
         settings.close();
         QFile::remove(home_.filePath("configvlm.cfg"));
+    }
+
+    // A folder named with letters outside ASCII: the recent entry shows and keeps the path as
+    // it is on disk, and a start-up box names it readably.
+    void aNonAsciiPathInTheRecentListAndAnErrorBox() {
+        window_.reset();
+        QVERIFY(QFile::copy(QStringLiteral(VELMORA_DATA_DIR "/ConfigIdiomas.txt"),
+                            home_.filePath("ConfigIdiomas.txt")));
+        const QString folder = home_.filePath(QString::fromUtf8("\xC3\x81rea de Trabalho"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString project = folder + QStringLiteral("/obra.vlp");
+        QFile(project).open(QIODevice::WriteOnly);
+        QFile settings(home_.filePath("configvlm.cfg"));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("PROJETO 01 = " + project.toUtf8() + "\r\n");
+        settings.close();
+
+        startupPrompts_.shown.clear();
+        window_ = std::make_unique<MainWindow>(
+            StartupOptions{home_.path().toStdString(),
+                           {},
+                           &startupPrompts_,
+                           {PrepareProblem{pathFromQt(folder) / "exemplos", "Permission denied"}}});
+        QAction* recent = window_->findChild<QAction*>("miRecente1");
+        QVERIFY(recent->isVisible());
+        QCOMPARE(recent->data().toString(), project);
+        QCOMPARE(recent->text(),
+                 QString::fromUtf8(EncurtaCaminho(project.toUtf8().toStdString()).c_str()));
+        QVERIFY(recent->text().endsWith(QString::fromUtf8("\xC3\x81rea de Trabalho/obra.vlp")) ||
+                recent->text().endsWith(QStringLiteral("/obra.vlp")));
+
+        QCOMPARE(startupPrompts_.shown.size(), size_t(1));
+        QCOMPARE(startupPrompts_.shown[0].kind, Prompts::Kind::Warning);
+        QCOMPARE(toQt(startupPrompts_.shown[0].text),
+                 QStringLiteral("A pasta de in\u00EDcio n\u00E3o foi preparada por completo: ") +
+                     folder + QStringLiteral("/exemplos: Permission denied"));
+        window_.reset();
+        QFile::remove(home_.filePath("configvlm.cfg"));
+        QDir(folder).removeRecursively();
+    }
+
+    // What a key press types reaches the core as a 1252 byte: the euro sign is 0x80, not the
+    // 0 a Latin-1 conversion gives; a character 1252 lacks is 0.
+    void typedCharactersGoThroughThe1252Table() {
+        const std::pair<char16_t, char> cases[] = {{u'a', 'a'},         {u'?', '?'},
+                                                   {u'\u00E9', '\xE9'}, {u'\u20AC', '\x80'},
+                                                   {u'\u0416', '\0'},   {u'\u2026', '\x85'}};
+        for (const auto& [typed, expected] : cases) {
+            QCOMPARE(typedCharacter(QChar(typed)), expected);
+        }
     }
 
     void aboutShowsTheSplashWithTheVersion() {

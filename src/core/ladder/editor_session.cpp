@@ -88,14 +88,12 @@ ViewUpdate EditorSession::confirmByEnter(const LogicValidator& validate, Prompts
         close(update);
         return update;
     }
-    if (program.count() >= kMaxLogics) {
+    // A new empty logic after the last one; InsereLogica refuses it at the limit of logics.
+    if (!InsereLogica(program, NovaLogica(), program.count() + 1)) {
         close(update);
         prompts.error(language.text(msg::kLogicLimit));
         return update;
     }
-    TLogica appended = NovaLogica();
-    appended.number = program.count() + 1;
-    program.logics.push_back(std::move(appended));
     AbreLogica(program.count());
     update.modified = true;
     update.layout = true;

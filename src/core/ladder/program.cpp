@@ -50,7 +50,9 @@ bool InsereLogica(TPrograma& program, const TLogica& logic, int position) {
     for (int i = position; i <= program.count(); ++i) {
         program.logic(i).number = i;
     }
-    RenumeraSaltos(program, position, +1);
+    if (position <= count) { // appended after the last one, no logic moves
+        RenumeraSaltos(program, position, +1);
+    }
     return true;
 }
 

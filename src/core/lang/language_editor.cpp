@@ -3,7 +3,7 @@
 #include "core/lang/language_file.h"
 #include "core/lang/typed_text.h"
 #include "core/seams/prompts.h"
-#include "core/text/cp1252.h"
+#include "core/text/fs_text.h"
 
 #include <algorithm>
 
@@ -250,7 +250,7 @@ bool LanguageEditor::save(const std::filesystem::path& path, Prompts& prompts) {
     const auto written = GravaIdiomas(path, language_.table);
     if (!written) {
         prompts.error("Falha na grava\xE7\xE3o do arquivo de Idiomas: " +
-                      text::utf8ToCp1252(written.error));
+                      text::systemText(written.error));
         return false;
     }
     return true;

@@ -49,7 +49,7 @@ LanguageLoadResult CarregaIdiomas(const std::filesystem::path& path, LanguageTab
     const auto bytes = text::readFileBytes(path);
     if (!bytes) {
         LanguageLoadResult result;
-        result.reason = path.string() + ": cannot be read";
+        result.reason = "cannot be read";
         return result;
     }
     return parseLanguageTable(*bytes, table);

@@ -12,7 +12,7 @@ namespace velmora {
 
 class Prompts;
 
-struct LanguageLoadResult {
+struct [[nodiscard]] LanguageLoadResult {
     bool ok = false;
     int badLine = 0;    // 1-based line whose field count differs from the first; 0 if none
     std::string reason; // for logs and tests; the user sees the fixed start-up message

@@ -8,19 +8,31 @@ namespace velmora {
 namespace {
 
 constexpr std::array kTable = {
-    MessageArguments{msg::kPortOpenFailedAtStart, 1}, MessageArguments{msg::kLogicHeader, 1},
-    MessageArguments{msg::kCoilAlreadyUsed, 1}, MessageArguments{msg::kConfirmDeleteGroup, 1},
-    MessageArguments{msg::kConfirmReplaceFile, 1}, MessageArguments{msg::kConfirmCutLogic, 1},
-    MessageArguments{msg::kConfirmDeletePage, 1}, MessageArguments{msg::kModelMismatch, 2},
-    MessageArguments{msg::kPasswordLevel, 1}, MessageArguments{msg::kConfirmDeleteLogic, 1},
-    MessageArguments{msg::kFileCannotRead, 1}, MessageArguments{msg::kFileDamaged, 2},
-    MessageArguments{msg::kFileCannotWrite, 2}, MessageArguments{msg::kCellsDropped, 2},
-    MessageArguments{msg::kTextCleaned, 1}, MessageArguments{msg::kNotAProject, 1},
+    MessageArguments{msg::kPortOpenFailedAtStart, 1},
+    MessageArguments{msg::kLogicHeader, 1},
+    MessageArguments{msg::kCoilAlreadyUsed, 1},
+    MessageArguments{msg::kConfirmDeleteGroup, 1},
+    MessageArguments{msg::kConfirmReplaceFile, 1},
+    MessageArguments{msg::kConfirmCutLogic, 1},
+    MessageArguments{msg::kConfirmDeletePage, 1},
+    MessageArguments{msg::kModelMismatch, 2},
+    MessageArguments{msg::kPasswordLevel, 1},
+    MessageArguments{msg::kConfirmDeleteLogic, 1},
+    MessageArguments{msg::kFileCannotRead, 1},
+    MessageArguments{msg::kFileDamaged, 2},
+    MessageArguments{msg::kFileCannotWrite, 2},
+    MessageArguments{msg::kCellsDropped, 2},
+    MessageArguments{msg::kTextCleaned, 1},
+    MessageArguments{msg::kNotAProject, 1},
     // 466-479: editor and compiler finishing
-    MessageArguments{msg::kProgramNotSent, 1}, MessageArguments{msg::kProgramTooLarge, 2},
-    MessageArguments{msg::kJumpNotForward, 2}, MessageArguments{msg::kNetworkUntranslated, 1},
-    MessageArguments{msg::kInstructionFails, 2}, MessageArguments{msg::kBlockIncomplete, 1},
-    MessageArguments{msg::kOperandRepeated, 2}, MessageArguments{msg::kSetResetUnmatched, 3},
+    MessageArguments{msg::kProgramNotSent, 1},
+    MessageArguments{msg::kProgramTooLarge, 2},
+    MessageArguments{msg::kJumpNotForward, 2},
+    MessageArguments{msg::kNetworkUntranslated, 1},
+    MessageArguments{msg::kInstructionFails, 2},
+    MessageArguments{msg::kBlockIncomplete, 1},
+    MessageArguments{msg::kOperandRepeated, 2},
+    MessageArguments{msg::kSetResetUnmatched, 3},
     MessageArguments{msg::kCheckSummary, 5},
     // 480-489: main window state
     // 490-509: panel program model
@@ -47,6 +59,7 @@ constexpr std::array kTable = {
     // 870-889: printing
     // 890-899: packaging
     // 900-909: hardening
+    MessageArguments{msg::kStartupFolderProblem, 2},
 };
 
 constexpr bool ascending() {

@@ -65,6 +65,7 @@ inline constexpr int kHmiFileMissing = 491; // [0] the panel program file the pr
 // 870-889: printing
 // 890-899: packaging
 // 900-909: hardening
+inline constexpr int kStartupFolderProblem = 900; // [0] file or folder, [1] reason
 } // namespace msg
 
 struct MessageArguments {

@@ -118,7 +118,7 @@ struct MapLineProblem {
     std::string text;     // the line as read
 };
 
-struct MapReadResult {
+struct [[nodiscard]] MapReadResult {
     bool ok = false;                      // false: the file could not be read, map unchanged
     std::string error;                    // why, when !ok
     std::vector<MapLineProblem> problems; // lines whose value was refused

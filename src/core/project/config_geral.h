@@ -44,6 +44,6 @@ void LeConfigGeral(ConfigGeralSection& values, const std::vector<std::string>& l
 
 // The older layout's CFGPRJ.CFG: same line form and keys; TIPO and MODELO are not taken from
 // it. A missing or unreadable file leaves the values as they are; returns whether it was read.
-bool LeArquivoConfig(const std::filesystem::path& path, ConfigGeral& config);
+[[nodiscard]] bool LeArquivoConfig(const std::filesystem::path& path, ConfigGeral& config);
 
 } // namespace velmora::project

@@ -1,6 +1,6 @@
 #include "core/project/file_report.h"
 
-#include "core/text/cp1252.h"
+#include "core/text/fs_text.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@ std::string messageArgument(std::string_view value) {
 }
 
 std::string pathArgument(const std::filesystem::path& path) {
-    return messageArgument(text::utf8ToCp1252(path.string()));
+    return messageArgument(text::pathText(path));
 }
 
 void showReport(const FileReport& report, const Language& language, Prompts& prompts) {

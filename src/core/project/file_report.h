@@ -28,7 +28,7 @@ struct Notice {
 };
 
 // What a read or write came to: ok, and the boxes to show (errors, or warnings on success).
-struct FileReport {
+struct [[nodiscard]] FileReport {
     bool ok = false;
     std::vector<Notice> notices;
     explicit operator bool() const { return ok; }

@@ -1,5 +1,6 @@
 #include "core/project/ladder_section.h"
 
+#include "core/text/fs_text.h"
 #include "core/text/line_file.h"
 #include "core/text/strings.h"
 
@@ -220,7 +221,7 @@ bool LeArquivoPrograma(const std::filesystem::path& path, TPrograma& program) {
         return false;
     }
     TPrograma read = program;
-    std::string fileName = path.filename().string();
+    std::string fileName = text::pathText(path.filename());
     if (isProgramFileName(path)) {
         fileName.resize(fileName.size() - 4);
     }

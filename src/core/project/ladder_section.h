@@ -70,6 +70,6 @@ text::WriteResult GravaArquivoPrograma(const std::filesystem::path& path,
 
 // Reads a .vlm file into `program`: reset, named after the file (without ".vlm"), then every
 // line read. False, and `program` unchanged, when the file does not exist or cannot be read.
-bool LeArquivoPrograma(const std::filesystem::path& path, ladder::TPrograma& program);
+[[nodiscard]] bool LeArquivoPrograma(const std::filesystem::path& path, ladder::TPrograma& program);
 
 } // namespace velmora::project

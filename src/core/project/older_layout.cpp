@@ -2,6 +2,7 @@
 
 #include "core/project/config_geral.h"
 #include "core/project/ladder_section.h"
+#include "core/text/fs_text.h"
 #include "core/text/line_file.h"
 #include "core/text/strings.h"
 
@@ -17,23 +18,33 @@ std::string_view valueOf(std::string_view line) {
 }
 
 // Files the key file names live in the project's folder: only the last part of the name is
-// used, so a name with folders (or an absolute one) cannot reach files elsewhere.
+// used, so a name with folders (or an absolute one) cannot reach files elsewhere. The name is
+// 1252 text in the file, UTF-8 on disk.
 std::string localName(std::string_view value) {
     const std::size_t slash = value.find_last_of("/\\");
-    return std::string(slash == std::string_view::npos ? value : value.substr(slash + 1));
+    return text::textPath(slash == std::string_view::npos ? value : value.substr(slash + 1))
+        .string();
 }
 
 bool startsWith(std::string_view line, std::string_view key) {
     return line.substr(0, key.size()) == key;
 }
 
-std::optional<std::vector<std::string>> readSideFile(const std::filesystem::path& folder,
-                                                     const std::string& name) {
+// A side file's lines; nullopt when there is none. One that is there but cannot be read is
+// named in `unreadable` (the first such file), so the open is refused rather than the
+// project's table opened empty and saved over.
+std::optional<std::vector<std::string>>
+readSideFile(const std::filesystem::path& folder, const std::string& name,
+             std::optional<std::filesystem::path>& unreadable) {
     const auto path = findFileIgnoringCase(folder, name);
     if (!path) {
         return std::nullopt;
     }
-    return text::readLines(*path);
+    auto lines = text::readLines(*path);
+    if (!lines && !unreadable) {
+        unreadable = *path;
+    }
+    return lines;
 }
 
 } // namespace
@@ -94,8 +105,14 @@ FileReport readOlderLayout(const std::vector<std::string>& lines, Project& proje
             record.programCount = std::max(record.programCount, n);
             ladder::TPrograma& program = record.program(n);
             ladder::LimpaPrograma(program);
-            if (const auto file = findFileIgnoringCase(folder, localName(value))) {
-                LeArquivoPrograma(*file, program);
+            // A program file that is missing or cannot be read refuses the open: an empty slot
+            // opened in its place would be written over the program by the next save.
+            const auto file = findFileIgnoringCase(folder, localName(value));
+            if (!file || !LeArquivoPrograma(*file, program)) {
+                report.notices.push_back(
+                    Notice{Prompts::Kind::Error, kMsgFileCannotRead,
+                           pathArgument(file.value_or(folder / localName(value)))});
+                return report;
             }
             program.slot = n;
             edited = program;
@@ -106,25 +123,35 @@ FileReport readOlderLayout(const std::vector<std::string>& lines, Project& proje
             Notice{Prompts::Kind::Error, kMsgNotAProject, pathArgument(record.filePath())});
         return report;
     }
-    const std::string& name = record.name;
+    // The side files are named after the project (a 1252 text): their names on disk.
+    const std::string name = text::textPath(record.name).string();
+    std::optional<std::filesystem::path> unreadable;
     if (record.kind == "ML") {
-        if (auto il = readSideFile(folder, name + ".txt")) {
+        if (auto il = readSideFile(folder, name + ".txt", unreadable)) {
             project.instructionList = std::move(*il);
         }
     }
-    extras.timerGrid = readSideFile(folder, name + "cfgtc.txt");
-    extras.counterGrid = readSideFile(folder, name + "cfgCounter.txt");
-    if (auto l = readSideFile(folder, name + "tabsimb.txt")) {
+    extras.timerGrid = readSideFile(folder, name + "cfgtc.txt", unreadable);
+    extras.counterGrid = readSideFile(folder, name + "cfgCounter.txt", unreadable);
+    if (auto l = readSideFile(folder, name + "tabsimb.txt", unreadable)) {
         tables::readSymbolSection(project.symbols, *l);
     }
-    if (auto l = readSideFile(folder, name + "receita.txt")) {
+    if (auto l = readSideFile(folder, name + "receita.txt", unreadable)) {
         tables::readRecipeSection(project.recipes, *l);
     }
-    if (auto l = readSideFile(folder, name + "compartilha.txt")) {
+    if (auto l = readSideFile(folder, name + "compartilha.txt", unreadable)) {
         comm::LeTabComp(project.sharing, *l);
     }
+    // The configuration file is optional too, and refuses the open in the same way.
     if (const auto cfg = findFileIgnoringCase(folder, name + "CFGPRJ.CFG")) {
-        LeArquivoConfig(*cfg, record.config);
+        if (!LeArquivoConfig(*cfg, record.config) && !unreadable) {
+            unreadable = *cfg;
+        }
+    }
+    if (unreadable) {
+        report.notices.push_back(
+            Notice{Prompts::Kind::Error, kMsgFileCannotRead, pathArgument(*unreadable)});
+        return report;
     }
     report.ok = true;
     return report;

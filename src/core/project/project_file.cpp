@@ -4,6 +4,7 @@
 #include "core/project/hmi_section.h"
 
 #include "core/text/atomic_file.h"
+#include "core/text/fs_text.h"
 #include "core/text/line_file.h"
 #include "core/text/strings.h"
 
@@ -47,7 +48,7 @@ int validSlot(int slot) {
 }
 
 std::string projectName(const std::filesystem::path& path) {
-    std::string name = path.filename().string();
+    std::string name = text::pathText(path.filename());
     if (isProjectFileName(path)) {
         name.resize(name.size() - 4);
     }
@@ -61,6 +62,24 @@ Project freshProject(const std::filesystem::path& path) {
     project.record.name = projectName(path);
     project.record.location = path.parent_path();
     return project;
+}
+
+// Cleaning can make two foreign section names equal (two control bytes both become a blank),
+// and the reader joins sections of one name: a name already written gets " (2)", " (3)"...
+std::string distinctName(std::string name, const std::vector<std::string>& written, bool& changed) {
+    auto taken = [&](const std::string& n) {
+        return std::find(written.begin(), written.end(), n) != written.end();
+    };
+    if (!taken(name)) {
+        return name;
+    }
+    changed = true;
+    for (int n = 2;; ++n) {
+        std::string candidate = name + " (" + std::to_string(n) + ")";
+        if (!taken(candidate)) {
+            return candidate;
+        }
+    }
 }
 
 // False when a section refuses the whole file (the reason is in result.notices).
@@ -140,9 +159,13 @@ ProjectLines projectLines(const Project& project, const ladder::TPrograma& edite
     for (const auto& foreign : project.foreignSections) {
         sections.push_back({foreign.name, foreign.lines});
     }
+    std::vector<std::string> written;
+    written.reserve(sections.size());
     for (auto& section : sections) {
         bool sectionChanged = false;
-        section.name = safeContentLine(section.name, sectionChanged);
+        section.name =
+            distinctName(safeContentLine(section.name, sectionChanged), written, sectionChanged);
+        written.push_back(section.name);
         for (auto& line : section.lines) {
             bool changed = false;
             line = safeContentLine(line, changed);
@@ -182,8 +205,9 @@ FileReport SalvaProjeto(const std::filesystem::path& path, Project& project,
     }
     const auto written = text::writeLinesAtomic(path, out.lines);
     if (!written) {
-        report.notices.push_back(Notice{Prompts::Kind::Error, kMsgFileCannotWrite,
-                                        pathArgument(path) + ";" + messageArgument(written.error)});
+        report.notices.push_back(
+            Notice{Prompts::Kind::Error, kMsgFileCannotWrite,
+                   pathArgument(path) + ";" + messageArgument(text::systemText(written.error))});
         return report;
     }
     report.ok = true;
@@ -200,9 +224,9 @@ FileReport SalvaProjeto(const std::filesystem::path& path, Project& project,
         const auto history = project.record.historyPath();
         const auto marked = markDownloadHistory(history);
         if (!marked) {
-            report.notices.push_back(
-                Notice{Prompts::Kind::Warning, kMsgFileCannotWrite,
-                       pathArgument(history) + ";" + messageArgument(marked.error)});
+            report.notices.push_back(Notice{Prompts::Kind::Warning, kMsgFileCannotWrite,
+                                            pathArgument(history) + ";" +
+                                                messageArgument(text::systemText(marked.error))});
         }
     }
     project.record.modified = false;

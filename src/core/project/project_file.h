@@ -43,7 +43,7 @@ struct SaveOptions {
 FileReport SalvaProjeto(const std::filesystem::path& path, Project& project,
                         ladder::TPrograma& edited, const SaveOptions& options = {});
 
-struct LoadResult : FileReport {
+struct [[nodiscard]] LoadResult : FileReport {
     FileLayout layout = FileLayout::Plain;
     LadderReadResult ladder; // skipped lines and the timer and counter cells to register
     OlderLayoutExtras older; // side files of the older layout kept for their owners

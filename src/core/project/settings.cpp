@@ -137,7 +137,9 @@ SettingsReadResult LeConfiguracoes(const std::filesystem::path& path, Settings& 
     }
     const auto lines = text::readLines(path);
     if (!lines) {
-        return {};
+        SettingsReadResult result;
+        result.unreadable = true;
+        return result;
     }
     return parseSettings(*lines, settings, language);
 }

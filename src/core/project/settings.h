@@ -30,7 +30,8 @@ DisplayModeChecks displayModeChecks(DisplayMode mode);
 
 // One item of the recent-projects place in miProjeto (position 8, above the separator before
 // miSair), top to bottom. Each entry keeps the path it opens; the placeholder is the disabled
-// "Aplicações Recentes" item that stands there until the list is first rebuilt.
+// "Aplicações Recentes" item that stands there until the list is first rebuilt. The caption and
+// the path are the file system's text (UTF-8), not 1252: shown through the path helpers.
 struct RecentMenuItem {
     std::string caption;
     std::string path;
@@ -55,8 +56,9 @@ struct Settings {
     std::vector<RecentMenuItem> recentMenu = {recentPlaceholder()};
 };
 
-struct SettingsReadResult {
+struct [[nodiscard]] SettingsReadResult {
     bool found = false;            // the file was there and could be read
+    bool unreadable = false;       // the file is there but could not be read
     std::vector<int> skippedLines; // 1-based lines that were not understood and left out
 };
 
@@ -84,8 +86,8 @@ bool projectFileExists(const std::string& path);
 // Puts `path` at the head of the recent list (an older occurrence is removed, the oldest
 // falls out) and rebuilds the menu entries from the entries whose file exists. A path that
 // holds a line break cannot be stored in the file and is refused (false).
-bool AtualizaRecentes(Settings& settings, const std::string& path,
-                      const FileExists& exists = projectFileExists);
+[[nodiscard]] bool AtualizaRecentes(Settings& settings, const std::string& path,
+                                    const FileExists& exists = projectFileExists);
 
 // The shortened path shown in the menu: the middle folders give way to ".../", keeping the
 // caption near 35 characters. A path without "/" comes back unchanged.

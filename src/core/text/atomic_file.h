@@ -7,7 +7,7 @@
 
 namespace velmora::text {
 
-struct WriteResult {
+struct [[nodiscard]] WriteResult {
     bool ok = false;
     std::string error; // why it failed, for the user; empty on success
     explicit operator bool() const { return ok; }

@@ -13,10 +13,10 @@ namespace velmora::text {
 std::vector<std::string> splitLines(std::string_view bytes);
 
 // Reads a whole file as bytes; nullopt when it cannot be opened or read.
-std::optional<std::string> readFileBytes(const std::filesystem::path& path);
+[[nodiscard]] std::optional<std::string> readFileBytes(const std::filesystem::path& path);
 
 // Reads a file as lines (see splitLines); nullopt when it cannot be read.
-std::optional<std::vector<std::string>> readLines(const std::filesystem::path& path);
+[[nodiscard]] std::optional<std::vector<std::string>> readLines(const std::filesystem::path& path);
 
 // The lines joined with CR LF after each one.
 std::string joinCrLf(const std::vector<std::string>& lines);

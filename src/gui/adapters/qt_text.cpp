@@ -15,4 +15,24 @@ std::string fromQt(const QString& s) {
         std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
+QString pathToQt(const std::filesystem::path& path) {
+    const std::string utf8 = path.string();
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::filesystem::path pathFromQt(const QString& path) {
+    const QByteArray utf8 = path.toUtf8();
+    return std::filesystem::path(
+        std::string(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+char typedCharacter(QChar ch) {
+    const std::string byte = fromQt(QString(ch));
+    // A character 1252 cannot hold comes back as '?': only a typed '?' is one.
+    if (byte.size() != 1 || (byte[0] == '?' && ch != QLatin1Char('?'))) {
+        return 0;
+    }
+    return byte[0];
+}
+
 } // namespace velmora::gui

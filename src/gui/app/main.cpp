@@ -1,4 +1,5 @@
 #include "core/project/home.h"
+#include "gui/adapters/qt_text.h"
 #include "gui/app/application.h"
 #include "gui/app/main_window.h"
 #include "gui/app/splash.h"
@@ -11,21 +12,7 @@
 #include <cstdlib>
 #include <iostream>
 
-namespace {
-
 namespace fs = std::filesystem;
-
-// The shipped data files: installed beside the program, else the source tree's data/.
-fs::path shippedDataFolder() {
-    const fs::path installed =
-        fs::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "share" / "velmora";
-    if (fs::is_directory(installed)) {
-        return installed;
-    }
-    return fs::path(VELMORA_SOURCE_DATA_DIR);
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     velmora::gui::VelmoraApplication app(argc, argv);
@@ -54,17 +41,20 @@ int main(int argc, char** argv) {
 
     std::optional<fs::path> homeArg;
     if (parser.isSet(homeOption)) {
-        homeArg = fs::path(parser.value(homeOption).toStdString());
+        homeArg = velmora::gui::pathFromQt(parser.value(homeOption));
     }
     velmora::gui::StartupOptions options;
     options.home = velmora::resolveHomeFolder(homeArg, std::getenv("VELMORA_HOME"),
                                               std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-    options.shippedData = shippedDataFolder();
-    const auto prepared =
+    options.shippedData = velmora::shippedDataFolder(
+        velmora::gui::pathFromQt(QCoreApplication::applicationDirPath()), VELMORA_SOURCE_DATA_DIR);
+    // Whatever could not be prepared is shown once the language table is read; start-up goes on.
+    auto prepared =
         velmora::prepareHomeFolder(velmora::HomeFolder{options.home}, options.shippedData);
-    if (!prepared.ok) {
-        std::cerr << "velmora: " << prepared.error << "\n";
+    for (const auto& problem : prepared.problems) {
+        std::cerr << "velmora: " << problem.path.string() << ": " << problem.reason << "\n";
     }
+    options.preparation = std::move(prepared.problems);
 
     std::unique_ptr<velmora::gui::MainWindow> window;
     auto start = [&] {

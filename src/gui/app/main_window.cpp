@@ -52,7 +52,7 @@ MainWindow::MainWindow(const StartupOptions& options, QWidget* parent)
 
     frmListadeInstrucao_ = new TFrmListadeInstrucao(this);
 
-    startSession(ws_, prompts());
+    startSession(ws_, prompts(), options.preparation);
     wireSettings();
     wireLadderTools(*this);
     installLadderInput(*this);

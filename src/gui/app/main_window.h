@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/project/home.h"
 #include "core/workspace.h"
 #include "gui/adapters/qt_prompts.h"
 
@@ -22,9 +23,10 @@ class TFrmListadeInstrucao;
 class USplash;
 
 struct StartupOptions {
-    std::filesystem::path home;        // the start-up folder
-    std::filesystem::path shippedData; // the installed data/ to seed it from
-    Prompts* prompts = nullptr;        // boxes go here instead of real ones (tests)
+    std::filesystem::path home;              // the start-up folder
+    std::filesystem::path shippedData;       // the installed data/ to seed it from
+    Prompts* prompts = nullptr;              // boxes go here instead of real ones (tests)
+    std::vector<PrepareProblem> preparation; // what preparing the start-up folder could not do
 };
 
 // The main window: menus, tool bars, the page notebook and the status bar. It owns the

@@ -88,8 +88,9 @@ void MainWindow::applySettings() {
         }
         const bool used = static_cast<std::size_t>(i) < entries.size();
         a->setVisible(used);
-        a->setText(used ? toQt(entries[static_cast<std::size_t>(i)]->caption) : QString());
-        a->setData(used ? toQt(entries[static_cast<std::size_t>(i)]->path) : QString());
+        // A recent entry is a path (UTF-8), not a 1252 text.
+        a->setText(used ? pathToQt(entries[static_cast<std::size_t>(i)]->caption) : QString());
+        a->setData(used ? pathToQt(entries[static_cast<std::size_t>(i)]->path) : QString());
     }
 }
 

@@ -461,7 +461,7 @@ bool LadderInput::windowKey(QObject* watched, QKeyEvent* key) {
     }
     if (!key->text().isEmpty()) {
         for (QChar ch : key->text()) {
-            apply(controller_->keyPress(static_cast<char>(ch.toLatin1())));
+            apply(controller_->keyPress(typedCharacter(ch)));
         }
     }
     if (!ladderPage) {

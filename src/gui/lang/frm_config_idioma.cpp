@@ -2,7 +2,7 @@
 
 #include "core/project/settings.h"
 #include "core/seams/prompts.h"
-#include "core/text/cp1252.h"
+#include "core/text/fs_text.h"
 #include "core/workspace.h"
 #include "gui/adapters/qt_text.h"
 #include "gui/lang/frm_idiomas.h"
@@ -104,7 +104,7 @@ void TFrmConfigIdioma::BtnOKClick() {
         const auto written =
             GravaConfiguracoes(ws_.home.settingsFile(), ws_.settings, ws_.language.current);
         if (!written) {
-            prompts_.error(text::utf8ToCp1252(written.error));
+            prompts_.error(text::systemText(written.error));
         }
     }
     accept();

@@ -281,7 +281,8 @@ TEST(Driver, InstructionListProjectGetsAddressesAndTimerLines) {
 
 TEST(Driver, DiagnosticText) {
     Language language;
-    CarregaIdiomas(std::string(VELMORA_DATA_DIR) + "/ConfigIdiomas.txt", language.table);
+    ASSERT_TRUE(
+        CarregaIdiomas(std::string(VELMORA_DATA_DIR) + "/ConfigIdiomas.txt", language.table));
     EXPECT_EQ(diagnosticText({DiagnosticKind::Validation, 7, true, 226, {}, {}}, language),
               "L\xF3gica 007: " + language.text(226));
     EXPECT_EQ(diagnosticText({DiagnosticKind::Size, 0, true, 0, {}, "texto"}, language), "texto");

@@ -16,7 +16,8 @@ using test::LogicBuilder;
 
 Language shippedLanguage() {
     Language language;
-    CarregaIdiomas(std::string(VELMORA_DATA_DIR) + "/ConfigIdiomas.txt", language.table);
+    EXPECT_TRUE(
+        CarregaIdiomas(std::string(VELMORA_DATA_DIR) + "/ConfigIdiomas.txt", language.table));
     return language;
 }
 

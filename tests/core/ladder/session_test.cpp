@@ -153,6 +153,17 @@ TEST(Enter, OnTheLastLogicAppendsAndOpensANewOne) {
     EXPECT_EQ(LinhasUsadas(s.workingCopy), 0);
 }
 
+TEST(Enter, AppendingMovesNoJumpTarget) {
+    EditorSession s = sessionOf(2, 2);
+    s.program.logic(1).cell(18, 0).set("JMP1001000#3"); // the logic Enter is about to add
+    s.workingCopy.cell(3, 0).set("CRT1001000");
+    velmora::test::ScriptedPrompts prompts;
+    FakeValidator v;
+    s.confirmByEnter(v.fn(), prompts, kLanguage);
+    ASSERT_EQ(s.program.count(), 3);
+    EXPECT_EQ(s.program.logic(1).cell(18, 0).text, "JMP1001000#3");
+}
+
 TEST(Enter, OnAMiddleLogicStoresAndCloses) {
     EditorSession s = sessionOf(3, 2);
     velmora::test::ScriptedPrompts prompts;

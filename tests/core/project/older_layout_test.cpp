@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace velmora::project {
 namespace {
 
@@ -97,14 +99,63 @@ TEST_F(OlderLayout, InstructionListProjectSkipsProgramsAndReadsTheListFile) {
     EXPECT_EQ(project.instructionList, (std::vector<std::string>{"LD %I0.0", "ST %Q0.0"}));
 }
 
-TEST_F(OlderLayout, MissingProgramFileLeavesTheSlotEmpty) {
-    lines("obra.vlp", {"TIPO   = LD", "SRT 02 = gone.vlm"});
+// A missing program file, or a program, table or configuration file that cannot be read,
+// refuses the open and names the file: an empty slot or table opened in its place would be
+// written over the user's data by the next save.
+struct UnreadableCase {
+    const char* name;
+    const char* damaged; // the file made unreadable; nullptr: principal.vlm is missing
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+struct OlderLayoutRefusal : OlderLayout, ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(OlderLayoutRefusal, RefusesTheOpenAndNamesTheFile) {
+    const UnreadableCase& c = GetParam();
+    lines("obra.vlp", {"TIPO   = LD", "SRT 01 = principal.vlm"});
+    lines("obratabsimb.txt", {"%I0.0;PARTIDA;"});
+    lines("obraCFGPRJ.CFG", {"SENHA 1 = 4321"});
+    if (c.damaged != nullptr) {
+        program("principal.vlm", "PRINCIPAL", "CNA1001010#%I0.0");
+        std::filesystem::permissions(dir / c.damaged, std::filesystem::perms::none);
+        if (text::readFileBytes(dir / c.damaged)) {
+            GTEST_SKIP() << "the file stays readable (running as root)";
+        }
+    }
+    Project project;
+    project.record.name = "open before";
+    TPrograma edited;
+    const auto result = CarregaProjeto(dir / "obra.vlp", project, edited);
+    EXPECT_FALSE(result.ok);
+    const std::string file = c.damaged != nullptr ? c.damaged : "principal.vlm";
+    ASSERT_EQ(result.notices.size(), 1u);
+    EXPECT_EQ(result.notices[0].kind, Prompts::Kind::Error);
+    EXPECT_EQ(result.notices[0].message, kMsgFileCannotRead);
+    EXPECT_EQ(result.notices[0].arguments, pathArgument(dir / file));
+    EXPECT_EQ(project.record.name, "open before"); // nothing of the refused file is taken
+}
+
+INSTANTIATE_TEST_SUITE_P(OlderLayout, OlderLayoutRefusal,
+                         ::testing::Values(UnreadableCase{"MissingProgram", nullptr},
+                                           UnreadableCase{"UnreadableProgram", "principal.vlm"},
+                                           UnreadableCase{"UnreadableTable", "obratabsimb.txt"},
+                                           UnreadableCase{"UnreadableConfiguration",
+                                                          "obraCFGPRJ.CFG"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OlderLayout, AbsentSideFilesAreNoError) {
+    lines("obra.vlp", {"TIPO   = LD", "SRT 01 = principal.vlm"});
+    program("principal.vlm", "PRINCIPAL", "CNA1001010#%I0.0");
     Project project;
     TPrograma edited;
-    ASSERT_TRUE(CarregaProjeto(dir / "obra.vlp", project, edited));
-    EXPECT_EQ(project.record.programCount, 2);
-    EXPECT_EQ(edited.slot, 2);
-    EXPECT_EQ(edited.count(), 1);
+    const auto result = CarregaProjeto(dir / "obra.vlp", project, edited);
+    ASSERT_TRUE(result.ok);
+    EXPECT_TRUE(result.notices.empty());
+    EXPECT_EQ(project.record.config, configGeralPadrao());
+    EXPECT_EQ(edited.name, "PRINCIPAL");
 }
 
 TEST_F(OlderLayout, NamedFilesAreTakenFromTheProjectFolderOnly) {

@@ -573,5 +573,29 @@ TEST_F(ProjectFile, ControlCharactersNeverSplitTheFile) {
     EXPECT_EQ(back.foreignSections[0], (ForeignSection{" #X", {"x"}}));
 }
 
+TEST_F(ProjectFile, ForeignNamesThatCleanAlikeStayApartAndTheRoundTripIsStable) {
+    // "\t#X", "\x1f#X" and " #X" all clean to " #X"; the reader would join them into one.
+    const auto path = dir / "n.vlp";
+    ASSERT_TRUE(text::writeFileAtomic(path, "#\r\n #X\r\na\r\n#\r\n\t#X\r\nb\r\n#\r\n\x1f#X\r\n"
+                                            "c\r\n#\r\n"));
+    Project project;
+    TPrograma edited;
+    ASSERT_TRUE(CarregaProjeto(path, project, edited));
+    ASSERT_EQ(project.foreignSections.size(), 3u);
+    const auto saved = SalvaProjeto(path, project, edited);
+    ASSERT_TRUE(saved.ok);
+    std::vector<std::string> cleaned;
+    for (const auto& n : saved.notices) {
+        cleaned.push_back(n.arguments);
+    }
+    EXPECT_EQ(cleaned, (std::vector<std::string>{" #X (2)", " #X (3)"}));
+    Project back;
+    TPrograma backEdited;
+    ASSERT_TRUE(CarregaProjeto(path, back, backEdited));
+    EXPECT_EQ(back.foreignSections, (std::vector<ForeignSection>{
+                                        {" #X", {"a"}}, {" #X (2)", {"b"}}, {" #X (3)", {"c"}}}));
+    EXPECT_EQ(projectLines(back, backEdited).lines, projectLines(project, edited).lines);
+}
+
 } // namespace
 } // namespace velmora::project

@@ -61,7 +61,7 @@ TEST_F(SettingsFile, ReadWriteReadGivesTheSameFile) {
         EXPECT_EQ(bytes(), original);
         Settings again;
         Language lang2 = languages(2);
-        LeConfiguracoes(file(), again, lang2);
+        EXPECT_TRUE(LeConfiguracoes(file(), again, lang2).found);
         EXPECT_EQ(again.recentes, settings.recentes);
         EXPECT_EQ(again.porta, settings.porta);
         EXPECT_EQ(lang2.current, lang.current);
@@ -72,7 +72,7 @@ TEST_F(SettingsFile, ReadsEverySetting) {
     write(kFullFile);
     Settings s;
     Language lang = languages(2);
-    LeConfiguracoes(file(), s, lang);
+    ASSERT_TRUE(LeConfiguracoes(file(), s, lang).found);
     EXPECT_EQ(s.modoExibicao, DisplayMode::SimboloEndereco);
     EXPECT_EQ(s.porta, "/dev/ttyUSB0");
     EXPECT_EQ(s.tempoEntreBytes, 250);
@@ -190,7 +190,7 @@ TEST(Settings, PortHoldsADevicePathOfAHundredCharacters) {
     Settings s;
     Language lang;
     const std::string longPath = "/dev/serial/by-id/" + std::string(120, 'x');
-    parseSettings({"PORTA DE COM = " + longPath}, s, lang);
+    EXPECT_TRUE(parseSettings({"PORTA DE COM = " + longPath}, s, lang).skippedLines.empty());
     EXPECT_EQ(s.porta.size(), 100u);
     EXPECT_EQ(s.porta, longPath.substr(0, 100));
 }
@@ -198,14 +198,15 @@ TEST(Settings, PortHoldsADevicePathOfAHundredCharacters) {
 TEST(Settings, LanguageIndexIsTakenAsItIsWhenTheTableWasNotRead) {
     Settings s;
     Language lang;
-    parseSettings({"IDIOMA = 4"}, s, lang);
+    EXPECT_TRUE(parseSettings({"IDIOMA = 4"}, s, lang).skippedLines.empty());
     EXPECT_EQ(lang.current, 4);
 }
 
 TEST(Settings, BadLineDoesNotLoseTheRecentList) {
     Settings s;
     Language lang = languages(1);
-    parseSettings({"IDIOMA = x", "PROJETO 01 = /p/a.vlp"}, s, lang);
+    EXPECT_EQ(parseSettings({"IDIOMA = x", "PROJETO 01 = /p/a.vlp"}, s, lang).skippedLines,
+              std::vector<int>{1});
     EXPECT_EQ(s.recentes[0], "/p/a.vlp");
     const auto lines = formatSettings(s, lang.current);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "PROJETO 01 = /p/a.vlp"), lines.end());
@@ -273,11 +274,12 @@ TEST(RecentProjects, ListUpdates) {
 TEST(RecentProjects, MenuShowsExistingEntriesMostRecentFirst) {
     Settings s;
     Language lang;
-    parseSettings({"PROJETO 02 = /p/gone.vlp", "PROJETO 01 = /p/a.vlp"}, s, lang);
+    EXPECT_TRUE(parseSettings({"PROJETO 02 = /p/gone.vlp", "PROJETO 01 = /p/a.vlp"}, s, lang)
+                    .skippedLines.empty());
     ASSERT_EQ(s.recentMenu.size(), 3u); // start-up does not look at the files
     const std::set<std::string> present = {"/p/a.vlp", "/p/Fabrica/Linha2/Maquina/b.vlp"};
     const auto exists = [&](const std::string& p) { return present.count(p) > 0; };
-    AtualizaRecentes(s, "/p/Fabrica/Linha2/Maquina/b.vlp", exists);
+    ASSERT_TRUE(AtualizaRecentes(s, "/p/Fabrica/Linha2/Maquina/b.vlp", exists));
     EXPECT_EQ(s.recentes[2], "/p/gone.vlp");
     ASSERT_EQ(s.recentMenu.size(), 2u);
     EXPECT_EQ(s.recentMenu[0].caption, EncurtaCaminho("/p/Fabrica/Linha2/Maquina/b.vlp"));

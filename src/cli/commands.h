@@ -1,0 +1,18 @@
+#pragma once
+
+#include "cli/cli.h"
+
+namespace velmora::cli {
+
+// Each subcommand, defined in its own cmd_<name>.cpp and listed by commands().
+int runAddress(Context& ctx);
+int runIl(Context& ctx);
+int runExpressions(Context& ctx);
+int runCode(Context& ctx);
+int runEncode(Context& ctx);
+int runDump(Context& ctx);
+int runConvert(Context& ctx);
+int runCheck(Context& ctx);
+int runHmi(Context& ctx);
+
+} // namespace velmora::cli

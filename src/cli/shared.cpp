@@ -1,0 +1,103 @@
+#include "cli/shared.h"
+
+#include "core/lang/language_file.h"
+#include "core/project/settings.h"
+#include "core/tables/symbol_table.h"
+#include "core/text/cp1252.h"
+
+#include <cstdio>
+#include <ostream>
+
+namespace velmora::cli {
+
+bool loadMap(Context& ctx, MemoryMap& map) {
+    const MapReadResult read = LeMapaMemoria(map, ctx.mapFile());
+    if (!read) {
+        *ctx.err << "velmora-cli: " << read.error << "\n";
+        return false;
+    }
+    return true;
+}
+
+std::optional<Language> loadLanguage(Context& ctx) {
+    Language language;
+    const std::filesystem::path path = ctx.languageFile();
+    const LanguageLoadResult read = CarregaIdiomas(path, language.table);
+    if (!read) {
+        *ctx.err << "velmora-cli: language table " << path.string() << ": " << read.reason << "\n";
+        return std::nullopt;
+    }
+    // The language the user chose, as the program keeps it in the start-up folder; without a
+    // readable settings file the table's first language stands.
+    Settings settings;
+    if (LeConfiguracoes(ctx.homeFolder() / "configvlm.cfg", settings, language).unreadable) {
+        language.current = 0;
+    }
+    return language;
+}
+
+bool loadProject(Context& ctx, project::Project& project, ladder::TPrograma& edited) {
+    if (ctx.args.size() != 1) {
+        return false;
+    }
+    const project::LoadResult r = project::CarregaProjeto(ctx.args[0], project, edited);
+    if (!r.ok) {
+        const auto language = loadLanguage(ctx);
+        if (!language) {
+            return false;
+        }
+        for (const auto& n : r.notices) {
+            *ctx.err << "velmora-cli: "
+                     << text::cp1252ToUtf8(language->text(n.message, n.arguments)) << "\n";
+        }
+        return false;
+    }
+    return true;
+}
+
+bool reportErrors(Context& ctx, const compiler::ProgramCompile& r, const Language& language) {
+    for (const auto& d : r.diagnostics) {
+        *ctx.err << "velmora-cli: " << (d.blocking ? "" : "warning: ")
+                 << text::cp1252ToUtf8(compiler::diagnosticText(d, language)) << "\n";
+    }
+    if (r.debugWrite && !*r.debugWrite) {
+        *ctx.err << "velmora-cli: slListaInstrucao.txt not written: " << r.debugWrite->error
+                 << "\n";
+    }
+    return r.downloadable();
+}
+
+std::optional<compiler::ProgramCompile> compileProject(Context& ctx, MemoryMap& map,
+                                                       const char* usage) {
+    if (ctx.args.size() != 1) {
+        *ctx.err << "usage: velmora-cli " << usage << "\n";
+        return std::nullopt;
+    }
+    project::Project project;
+    ladder::TPrograma edited;
+    if (!loadMap(ctx, map) || !loadProject(ctx, project, edited)) {
+        return std::nullopt;
+    }
+    compiler::CompileInput input;
+    input.editedMain = &edited;
+    input.instructionList = project.instructionList;
+    input.symbol = [&](std::string_view op) {
+        return tables::SimboloDoEndereco(project.symbols, op);
+    };
+    return compiler::CompilaPrograma(project.record, map, input);
+}
+
+std::string hexBytes(const std::vector<std::uint8_t>& bytes) {
+    std::string s;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        char h[4];
+        std::snprintf(h, sizeof h, "%02X", static_cast<unsigned>(bytes[i]));
+        if (i > 0) {
+            s += ' ';
+        }
+        s += h;
+    }
+    return s;
+}
+
+} // namespace velmora::cli

@@ -1,0 +1,5 @@
+LD   %I0.0
+ANDN %I0.1
+ST   %M10
+LD   %M10
+ST   %Q0.0
