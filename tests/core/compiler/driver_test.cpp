@@ -3,7 +3,6 @@
 #include "core/compiler/addressing.h"
 #include "core/compiler/code_generator.h"
 #include "core/compiler/compile_driver.h"
-#include "core/compiler/logic_compile.h"
 #include "core/lang/language_file.h"
 #include "core/text/line_file.h"
 #include "ladder_builder.h"
@@ -42,14 +41,6 @@ void setLogics(ladder::TPrograma& p, const std::vector<ladder::TLogica>& logics)
     }
 }
 
-// Bytes of one logic compiled on its own.
-std::int64_t logicBytes(const ladder::TLogica& logic, const ladder::TPrograma& program) {
-    CompileState s;
-    s.addresses.slotAddress = [](std::string_view) { return std::uint16_t{0}; };
-    s.addresses.logicPosition = [](int, int) { return std::int32_t{0}; };
-    return TamanhoCodigo(compileLogic(logic, s, &program));
-}
-
 std::vector<DiagnosticKind> kinds(const ProgramCompile& r) {
     std::vector<DiagnosticKind> k;
     for (const auto& d : r.diagnostics) {
@@ -70,10 +61,10 @@ TEST(Addressing, TwoSlotPositions) {
     const MemoryMap map = shippedMap(0x1000);
 
     const ProgramAddresses a = EnderecaProgramas(p, map);
-    const std::int64_t first = logicBytes(p.program(1).logic(1), p.program(1));
-    const std::int64_t second = logicBytes(p.program(1).logic(2), p.program(1));
-    ASSERT_GT(first, 0);
-    ASSERT_GT(second, first);
+    // AND(%I0.0,1,%Q0.0) is 8 bytes; the two coils take AND(%I0.0,1,B0), AND(B0,1,%Q0.1)
+    // and AND(B0,1,%Q0.3), 8 bytes each.
+    const std::int64_t first = 8;
+    const std::int64_t second = 24;
     ASSERT_EQ(a.slots.size(), 3u);
     EXPECT_EQ(a.slots[1].start, 0x1000);
     EXPECT_EQ(a.slots[1].positions, (std::vector<std::int64_t>{0, 0x1000, 0x1000 + first}));
@@ -214,6 +205,11 @@ struct DiagnosticCase {
     int message;
 };
 
+// Failure messages name the case.
+void PrintTo(const DiagnosticCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Diagnostics : public ::testing::TestWithParam<DiagnosticCase> {};
 
 TEST_P(Diagnostics, Reported) {
@@ -352,6 +348,11 @@ struct BlockCase {
     std::function<void(test::LogicBuilder&)> build;
     std::vector<std::string> expected;
 };
+
+// Failure messages name the case.
+void PrintTo(const BlockCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BlocksEndToEnd : public ::testing::TestWithParam<BlockCase> {};
 

@@ -46,6 +46,11 @@ struct CodeCase {
     int message;
 };
 
+// Failure messages name the case.
+void PrintTo(const CodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ValidationCodes : public ::testing::TestWithParam<CodeCase> {};
 
 TEST_P(ValidationCodes, CodeAndMessage) {
@@ -200,6 +205,11 @@ struct NormaliseCase {
     bool linkOnLeft;
     bool moves;
 };
+
+// Failure messages name the case.
+void PrintTo(const NormaliseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Normalise : public ::testing::TestWithParam<NormaliseCase> {};
 

@@ -51,6 +51,11 @@ struct EntryCase {
     int logic = 1; // the open logic
 };
 
+// Failure messages name the case.
+void PrintTo(const EntryCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Entry : public ::testing::TestWithParam<EntryCase> {
 protected:
     OperandTables tables = roomyTables();

@@ -68,7 +68,7 @@ TEST_P(DeleteDamaged, EmptiesTheCellAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Mend, DeleteDamaged,
+    DamagedCells, DeleteDamaged,
     ::testing::Values(DamagedCase{"PartAboveTheGrid", "TON5001000", 2, 0},
                       DamagedCase{"PartLeftOfTheGrid", "CAL2001000", 0, 3},
                       DamagedCase{"PartBeyondTheKind", "TON7001000", 3, 6},

@@ -305,7 +305,7 @@ TEST_P(RefusedReplacing, KeepsTheOldElementAndAsksNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Mend, RefusedReplacing,
+    ReplacingRules, RefusedReplacing,
     ::testing::Values(RefusedReplaceCase{"TimerColumn", 9, 3, 0, 1, 5, 2, 2, 278},
                       RefusedReplaceCase{"CoilBesideMove", 57, 1, 0, 2, 4, 3, 5, 216},
                       RefusedReplaceCase{"SecondTimer", 9, 5, 0, 1, 2, 2, 29, 217},

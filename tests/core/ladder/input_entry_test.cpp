@@ -77,6 +77,11 @@ struct OperandCase {
     int boxes;          // boxes shown
 };
 
+// Failure messages name the case.
+void PrintTo(const OperandCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ContactOperand : public ::testing::TestWithParam<OperandCase> {};
 
 TEST_P(ContactOperand, IsNormalisedAndChecked) {
@@ -158,6 +163,11 @@ struct EditCase {
     const char* prefix;
     const char* text;
 };
+
+// Failure messages name the case.
+void PrintTo(const EditCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ParameterEditing : public ::testing::TestWithParam<EditCase> {};
 

@@ -16,6 +16,11 @@ struct HitCase {
     bool header;
 };
 
+// Failure messages name the case.
+void PrintTo(const HitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PointerHitTest : public ::testing::TestWithParam<HitCase> {};
 
 TEST_P(PointerHitTest, FindsLogicCellAndHeader) {
@@ -188,6 +193,11 @@ struct MenuCase {
     std::optional<MenuRequest> expected;
 };
 
+// Failure messages name the case.
+void PrintTo(const MenuCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ContextMenu : public ::testing::TestWithParam<MenuCase> {};
 
 TEST_P(ContextMenu, OpensWithItsHiddenItems) {
@@ -271,6 +281,11 @@ struct RecodeCase {
     bool message;
 };
 
+// Failure messages name the case.
+void PrintTo(const RecodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Recode : public ::testing::TestWithParam<RecodeCase> {};
 
 TEST_P(Recode, RevalidatesTheOperands) {
@@ -307,6 +322,11 @@ struct PresetCase {
     const char* preset; // field 2 afterwards
     bool refused;
 };
+
+// Failure messages name the case.
+void PrintTo(const PresetCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PresetItem : public ::testing::TestWithParam<PresetCase> {};
 

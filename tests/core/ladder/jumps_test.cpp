@@ -29,6 +29,11 @@ struct JumpCase {
     std::vector<std::string> expected; // rows 0 ... 4 of storage column 3 in logic 3
 };
 
+// Failure messages name the case.
+void PrintTo(const JumpCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Renumber : public ::testing::TestWithParam<JumpCase> {};
 TEST_P(Renumber, FollowsTheMovedLogicsAndNothingElse) {
     const auto& c = GetParam();
