@@ -4,8 +4,8 @@
 // (characters 1-3) through the catalogue, never by a code found elsewhere in the text, so an
 // operand or an expression that happens to spell a code does not count.
 
+#include "core/ladder/cell_position.h"
 #include "core/ladder/editor_state.h"
-#include "core/ladder/ladder_drawing.h"
 #include "core/ladder/program.h"
 
 #include <optional>

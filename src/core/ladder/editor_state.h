@@ -3,7 +3,7 @@
 // The state of the ladder editor beside the working copy: where operations act, which tool is
 // chosen and which area is marked. One instance lives in the Workspace for the whole session.
 
-#include "core/ladder/ladder_drawing.h"
+#include "core/ladder/cell_position.h"
 #include "core/ladder/program.h"
 
 namespace velmora::ladder {

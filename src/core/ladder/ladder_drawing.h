@@ -5,6 +5,7 @@
 // cursor and marked-area highlights and the status-bar text of the cell under the cursor. The
 // same code paints the screen and the printer: the canvas and the thick-line flag are given.
 
+#include "core/ladder/cell_position.h"
 #include "core/ladder/ladder_geometry.h"
 #include "core/ladder/monitor_hooks.h"
 #include "core/ladder/program.h"
@@ -61,13 +62,6 @@ void DesenhaCelula(LadderDrawContext& ctx, const TLogica& logic, int s, int r, C
 // to row r + 1's; an empty text draws the same line white, erasing it.
 void DesenhaLigacao(LadderDrawContext& ctx, int top, int s, int r, std::string_view text,
                     LogicKind kind);
-
-// Element column and row of the editing cursor.
-struct CellPosition {
-    int column = 0;
-    int row = 0;
-    bool operator==(const CellPosition&) const = default;
-};
 
 // The cursor highlight moves from `last` to `cursor` in the open logic; returns the text of
 // the status bar's fifth panel. Cells outside the grid are left alone.
