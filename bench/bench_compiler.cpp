@@ -3,7 +3,7 @@
 // contacts, a vertical link and a coil, about what fills the controller's code area at 500
 // logics. Target: 500 logics under 25 ms, and 500 at most 2.2 times 250.
 #include "core/compiler/compile_driver.h"
-#include "core/ladder/cell.h"
+#include "core/ladder/model/cell.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "core/comm/timers_table.h"
 
-#include "core/ladder/cell.h"
+#include "core/ladder/model/cell.h"
 #include "core/text/strings.h"
 
 #include <algorithm>

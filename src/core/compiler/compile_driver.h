@@ -6,7 +6,7 @@
 
 #include "core/comm/timers_table.h"
 #include "core/compiler/compile_state.h"
-#include "core/ladder/program.h"
+#include "core/ladder/model/program.h"
 #include "core/lang/language.h"
 #include "core/operands/memory_map.h"
 #include "core/project/projeto.h"

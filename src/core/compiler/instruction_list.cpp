@@ -2,7 +2,7 @@
 
 #include "core/compiler/il_blocks.h"
 
-#include "core/ladder/cell.h"
+#include "core/ladder/model/cell.h"
 
 #include <array>
 #include <string_view>

@@ -5,7 +5,7 @@
 // run every logic through it.
 
 #include "core/compiler/compile_state.h"
-#include "core/ladder/program.h"
+#include "core/ladder/model/program.h"
 
 #include <string>
 #include <vector>

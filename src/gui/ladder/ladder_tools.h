@@ -5,7 +5,7 @@
 // runs the editing operations and the logic commands, and keeps the items enabled as the
 // editor's state allows.
 
-#include "core/ladder/editor_commands.h"
+#include "core/ladder/editing/editor_commands.h"
 
 #include <QCursor>
 #include <QObject>

@@ -1,7 +1,7 @@
 // The commit check of a logic: normalisation, the validation codes with their messages, the
 // compaction of the coil column.
 #include "core/compiler/validation.h"
-#include "core/ladder/catalogue.h"
+#include "core/ladder/model/catalogue.h"
 #include "core/lang/language_file.h"
 #include "ladder_builder.h"
 #include "support/scripted_prompts.h"
