@@ -51,8 +51,6 @@ private:
 
     ladder::InputHooks hooks();
     ladder::EditorContext context();
-    ladder::PlaceOutcome follow(const ladder::EditResult& result);
-    void releaseToolButtons();
     void wireMenus();
 
     bool imageEvent(QEvent* event);

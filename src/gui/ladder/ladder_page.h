@@ -55,6 +55,9 @@ public:
 
     // Redraws only the open logic (after an edit inside it).
     void redrawOpenLogic();
+    // What an editing operation asks of the view: scroll to a logic, a layout pass, or the
+    // open logic redrawn.
+    void follow(const ladder::ViewUpdate& update);
     // Moves the cursor highlight in the open logic; the status text goes out by signal.
     void DesenhaCursor(ladder::CellPosition last, ladder::CellPosition cursor);
     void DesenhaArea(ladder::CellArea area);

@@ -69,8 +69,23 @@ TEST(InputEvents, PressAndReleaseMarkAnArea) {
     const auto [x, y] = rig.pointAt(1, 3, 2);
     rig.input->mouseUp(rig.geometry, x, y);
     ASSERT_EQ(rig.areas.size(), 1u);
-    EXPECT_EQ(rig.areas[0].first, (CellPosition{1, 1}));
-    EXPECT_EQ(rig.areas[0].second, (CellPosition{3, 2}));
+    EXPECT_EQ(rig.areas[0], (MarkedArea{1, 1, 3, 2, true}));
+    EXPECT_EQ(rig.state.area, rig.areas[0]);
+    EXPECT_TRUE(canCopyArea(rig.state));
+}
+
+TEST(InputEvents, AreaDraggedUpwardsIsNormalisedAndWidenedOverWholeElements) {
+    InputRig rig;
+    // A timer in column 2, rows 1 and 2: an area touching its second cell takes both.
+    rig.session.workingCopy.element(2, 1).set("TON1001000#%T1#10#1#1");
+    rig.session.workingCopy.element(2, 2).set("TON2001000");
+    rig.tool = -2;
+    rig.click(3, 2);
+    const auto [x, y] = rig.pointAt(1, 1, 2);
+    rig.input->mouseUp(rig.geometry, x, y);
+    ASSERT_EQ(rig.areas.size(), 1u);
+    EXPECT_EQ(rig.areas[0], (MarkedArea{1, 1, 3, 2, true}));
+    EXPECT_FALSE(canCopyArea(EditorState{}));
 }
 
 TEST(InputEvents, PressOnAnotherCellWhileTheMemoIsShownHidesBothAndIsHandledOnce) {

@@ -4,6 +4,7 @@
 // other, the editor state the input changes, and the editor's own placement operations.
 
 #include "core/ladder/editing/editor_commands.h"
+#include "core/ladder/input/editor_binding.h"
 #include "core/ladder/input/input_controller.h"
 #include "core/ladder/model/catalogue.h"
 #include "core/ladder/model/cell.h"
@@ -40,7 +41,7 @@ struct InputRig {
     LadderGeometry geometry = baseGeometry(OperandDisplay::Endereco);
     int validations = 0;
     int timersChanged = 0;
-    std::vector<std::pair<CellPosition, CellPosition>> areas;
+    std::vector<MarkedArea> areas; // as the view was asked to show them
     std::unique_ptr<InputController> input;
 
     // `logics` empty logics, logic `open` open (0: none).
@@ -50,22 +51,14 @@ struct InputRig {
             session.AbreLogica(open);
         }
         layout();
-        InputHooks hooks;
-        // The editor's own operations, as the ladder page runs them.
-        hooks.click = [this](CellPosition cell) {
-            EditorContext ctx{session, state, prompts, language};
-            return outcome(clickCell(ctx, cell));
-        };
-        hooks.place = [this](int t) {
-            EditorContext ctx{session, state, prompts, language};
-            state.tool = t;
-            return outcome(placeWithReplacing(ctx));
-        };
-        hooks.pressDelete = [this] {
-            EditorContext ctx{session, state, prompts, language};
-            return outcome(pressDelete(ctx));
-        };
-        hooks.markArea = [this](CellPosition a, CellPosition b) { areas.push_back({a, b}); };
+        // The editor's own operations, bound as the ladder page binds them.
+        BindingView view;
+        view.areaMarked = [this](const MarkedArea& area) { areas.push_back(area); };
+        InputHooks hooks = bindEditor(
+            [this] {
+                return EditorContext{session, state, prompts, language};
+            },
+            view);
         hooks.timersChanged = [this] { ++timersChanged; };
         InputEnvironment env{session,
                              cursor,
@@ -86,10 +79,6 @@ struct InputRig {
     }
 
     std::function<PlaceOutcome(CellPosition)> clickHook;
-
-    static PlaceOutcome outcome(const EditResult& r) {
-        return PlaceOutcome{r.changed, r.layout, r.operandEntry};
-    }
 
     // Logics laid out from y = 5, the open one with all rows, the others one row high.
     void layout() {
