@@ -148,8 +148,9 @@ void identifierTexts(LadderDrawContext& ctx, const ElementPlace& e) {
         return;
     }
     const std::string identifier = field(e, 1);
-    const std::string shown =
-        ctx.display == OperandDisplay::Endereco ? identifier : symbolOf(ctx, identifier);
+    const std::string shown = drawnDisplay(ctx.display) == OperandDisplay::Endereco
+                                  ? identifier
+                                  : symbolOf(ctx, identifier);
     write(ctx, id, centred(shown, 12), font, g.fontSize, e.background);
     std::string secondText = field(e, 2);
     if (const auto v = shownValue(ctx, identifier + ".V")) {
@@ -163,8 +164,9 @@ void parameterTexts(LadderDrawContext& ctx, const ElementPlace& e) {
     static constexpr double rows[] = {1.28, 2.3, 3.58, 4.61};
     for (int k = 1; k <= 4; ++k) {
         const std::string operand = field(e, k);
-        std::string shown =
-            ctx.display == OperandDisplay::Endereco ? operand : symbolOf(ctx, operand);
+        std::string shown = drawnDisplay(ctx.display) == OperandDisplay::Endereco
+                                ? operand
+                                : symbolOf(ctx, operand);
         if (const auto v = shownValue(ctx, operand)) {
             shown = valueText(*v);
         }
@@ -192,6 +194,7 @@ void dataTexts(LadderDrawContext& ctx, const ElementPlace& e, Group group) {
         const auto value = variable ? shownValue(ctx, operand) : std::nullopt;
         const int i = k - 1;
         switch (ctx.display) {
+        case OperandDisplay::None:
         case OperandDisplay::Endereco: {
             static constexpr double fc[] = {0.64, 1.41};
             static constexpr double fa[] = {0.85, 1.8, 2.5};

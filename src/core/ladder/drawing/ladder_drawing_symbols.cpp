@@ -13,6 +13,7 @@ void operandTexts(LadderDrawContext& ctx, const ElementPlace& e, std::string_vie
     const int y = e.t + frac(e.kind->code == "BOB" ? 0.0769 : 0.0764, W);
     const std::string symbol = symbolOf(ctx, address);
     switch (ctx.display) {
+    case OperandDisplay::None:
     case OperandDisplay::Endereco:
         write(ctx, {x, y}, centred(address, 10), kVerdana, g.fontSize, e.background);
         break;

@@ -4,13 +4,11 @@
 // the values derived from them, the cell rectangles, and the fitting of all of it to the width
 // of the window.
 
+#include "core/ladder/model/display_mode.h"
 #include "core/ladder/model/program.h"
 #include "core/seams/canvas.h"
 
 namespace velmora::ladder {
-
-// How operands are written on the drawing: by address, by symbol, or both.
-enum class OperandDisplay { Endereco, Simbolo, SimboloEndereco };
 
 // Below this available width the window is minimised or too small to read: fitting keeps the
 // last geometry instead of shrinking every metric towards zero.

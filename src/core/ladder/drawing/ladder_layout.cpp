@@ -17,7 +17,7 @@ int logicHeight(const LadderGeometry& g, const TLogica& logic, bool drawnOpen) {
 } // namespace
 
 void LadderPageState::setDisplay(OperandDisplay mode, int imageWidth, int imageHeight) {
-    display = mode;
+    display = drawnDisplay(mode);
     resize(imageWidth, imageHeight);
 }
 

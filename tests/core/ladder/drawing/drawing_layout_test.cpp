@@ -141,6 +141,16 @@ TEST(LadderLayoutPass, DisplayModeChangeRefitsTheBaseGeometry) {
     EXPECT_EQ(page.program.logic(1).bottomY - page.program.logic(1).topY, 111);
 }
 
+// The setting's "none chosen yet" draws by address.
+TEST(LadderLayoutPass, NoDisplayChosenDrawsByAddress) {
+    Page page;
+    page.state.setDisplay(OperandDisplay::SimboloEndereco, 765, 600);
+    page.state.setDisplay(OperandDisplay::None, 765, 600);
+    EXPECT_EQ(page.state.display, OperandDisplay::Endereco);
+    EXPECT_EQ(page.state.geometry.rowHeight, baseGeometry(OperandDisplay::Endereco).rowHeight);
+    EXPECT_EQ(drawnDisplay(OperandDisplay::Simbolo), OperandDisplay::Simbolo);
+}
+
 TEST(LadderLayoutPass, LogicAtY) {
     Page page;
     page.draw();
