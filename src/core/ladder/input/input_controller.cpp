@@ -159,89 +159,97 @@ InputResult InputController::doubleClick(const LadderGeometry& g, int x, int y) 
     return result;
 }
 
+namespace {
+
+// The context menu each function key opens at the editing cursor.
+const char* functionKeyMenu(Key key) {
+    switch (key) {
+    case Key::F5:
+        return "PopupEntradas";
+    case Key::F6:
+        return "PopupSaidas";
+    case Key::F7:
+        return "PopupMenuTemp";
+    case Key::F8:
+        return "PopupCont";
+    case Key::F9:
+        return "PopupOpMat";
+    case Key::F10:
+        return "PopupComp";
+    case Key::F11:
+        return "PopupAvancadas";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void InputController::moveCursor(int dc, int dr, InputResult& result) {
+    env_.cursor.column = std::clamp(env_.cursor.column + dc, 0, kLastElementColumn);
+    env_.cursor.row = std::clamp(env_.cursor.row + dr, 0, kEditedRows - 1);
+    if (!entry_.visible) {
+        if (hooks_.clearArea) {
+            hooks_.clearArea();
+        }
+        result.view.redrawOpenLogic = true;
+        result.drawCursor = true;
+    }
+}
+
+void InputController::confirmByEnter(InputResult& result) {
+    env_.tool = 0;
+    result.view = env_.session.confirmByEnter(env_.validate, env_.prompts);
+    if (result.view.cursorHome) {
+        env_.cursor = {0, 0};
+        env_.last = env_.cursor;
+    }
+}
+
 InputResult InputController::keyDown(Key key, bool ladderPage) {
     InputResult result;
     if (key == Key::F4) {
         result.togglePage = true;
         return result;
     }
-    auto& session = env_.session;
     if (!ladderPage) {
         return result;
     }
-    if (!session.isOpen()) {
+    if (!env_.session.isOpen()) {
         result.view.keyPreview = ViewUpdate::KeyPreview::Off;
         result.focusScrollBar = true;
         return result;
     }
     result.consumed = true;
-    auto move = [&](int dc, int dr) {
-        env_.cursor.column = std::clamp(env_.cursor.column + dc, 0, kLastElementColumn);
-        env_.cursor.row = std::clamp(env_.cursor.row + dr, 0, kEditedRows - 1);
-        if (!entry_.visible) {
-            if (hooks_.clearArea) {
-                hooks_.clearArea();
-            }
-            result.view.redrawOpenLogic = true;
-            result.drawCursor = true;
-        }
-    };
-    auto popup = [&](const char* menu) {
-        env_.last = env_.cursor;
-        result.menu = menuForLastPosition(menu);
-    };
     switch (key) {
     case Key::Left:
-        move(-1, 0);
+        moveCursor(-1, 0, result);
         break;
     case Key::Right:
-        move(1, 0);
+        moveCursor(1, 0, result);
         break;
     case Key::Up:
-        move(0, -1);
+        moveCursor(0, -1, result);
         break;
     case Key::Down:
-        move(0, 1);
+        moveCursor(0, 1, result);
         break;
     case Key::Delete:
         if (hooks_.pressDelete) {
             applyPlacement(hooks_.pressDelete(), result);
         }
         break;
-    case Key::Enter: {
-        env_.tool = 0;
-        result.view = session.confirmByEnter(env_.validate, env_.prompts);
-        if (result.view.cursorHome) {
-            env_.cursor = {0, 0};
-            env_.last = env_.cursor;
-        }
+    case Key::Enter:
+        confirmByEnter(result);
         break;
-    }
     case Key::Escape:
-        result.view = session.DescartaLogica();
-        break;
-    case Key::F5:
-        popup("PopupEntradas");
-        break;
-    case Key::F6:
-        popup("PopupSaidas");
-        break;
-    case Key::F7:
-        popup("PopupMenuTemp");
-        break;
-    case Key::F8:
-        popup("PopupCont");
-        break;
-    case Key::F9:
-        popup("PopupOpMat");
-        break;
-    case Key::F10:
-        popup("PopupComp");
-        break;
-    case Key::F11:
-        popup("PopupAvancadas");
+        result.view = env_.session.DescartaLogica();
         break;
     default:
+        if (const char* menu = functionKeyMenu(key)) {
+            env_.last = env_.cursor;
+            result.menu = menuForLastPosition(menu);
+        }
         break;
     }
     return result;

@@ -198,6 +198,9 @@ private:
                    std::string text, InputResult& result);
     void hideEntry(InputResult& result);
     void moveCursorDown();
+    // Steps of keyDown: an arrow key, and Enter on the drawing.
+    void moveCursor(int dc, int dr, InputResult& result);
+    void confirmByEnter(InputResult& result);
     void applyPlacement(const PlaceOutcome& outcome, InputResult& result);
     Acceptance checkValue(const ElementKind& kind, int field, std::string& value);
     InputResult recode(std::string_view code);
