@@ -6,12 +6,12 @@
 #include "core/lang/language_file.h"
 #include "core/text/line_file.h"
 #include "ladder_builder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <unistd.h>
 
 namespace velmora::compiler {
 namespace {
@@ -150,10 +150,8 @@ TEST(Driver, CalledSlotGetsItsAddress) {
 }
 
 TEST(Driver, DebugListGoesToTheFolderAndAFailureDoesNotStopTheCompile) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "velmora-debug-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const std::filesystem::path dir = pattern;
+    const velmora::test::TempFolder folder("velmora-debug");
+    const std::filesystem::path& dir = folder.path();
     project::TProjeto p;
     setLogics(p.program(1), {simpleRung("%I0.0", "%Q0.0"), simpleRung("%I0.1", "%Q0.1")});
     CompileInput in;
@@ -170,7 +168,6 @@ TEST(Driver, DebugListGoesToTheFolderAndAFailureDoesNotStopTheCompile) {
     EXPECT_FALSE(*failed.debugWrite);
     EXPECT_TRUE(failed.downloadable());
     EXPECT_EQ(failed.lines, ok.lines);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Driver, RepeatCompileOfManyEdgesIsIdentical) {
