@@ -448,7 +448,8 @@ private:
         return out;
     }
 
-    void counter(const std::string& n) {
+    // The kind of counter n (CUP, CDO, CUD) from its counter line, empty when it has none.
+    std::string counterKind(const std::string& n) const {
         std::string kind;
         for (const auto& k : state_.counterLines) {
             const Parsed p = parse(k);
@@ -456,6 +457,56 @@ private:
                 kind = p.arg(1);
             }
         }
+        return kind;
+    }
+
+    // The rungs of a counter's inputs and outputs around its line, in the order they run.
+    static void addCounterGroup(Lines& group, const std::string& kind, const std::string& n,
+                                const std::vector<Input>& ins, const std::vector<Output>& outs) {
+        auto addRung = [&](const Lines& r) { group.insert(group.end(), r.begin(), r.end()); };
+        if (kind == "CUP" || kind == "CDO") {
+            addRung(ins[0].rung);
+            addRung(ins[1].rung);
+            group.push_back(expressionLine(kind == "CUP" ? "COUNTERUP" : "COUNTERDO",
+                                           {ins[0].value, ins[1].value, n, outs[0].value}));
+            addRung(outs[0].rung);
+        } else {
+            // R, S, CU, CD are ins[0 ... 3]; Q, D, F are outs[0 ... 2].
+            addRung(ins[3].rung);
+            addRung(ins[2].rung);
+            addRung(ins[1].rung);
+            addRung(ins[0].rung);
+            group.push_back(
+                expressionLine("COUNTERUD", {ins[0].value, ins[1].value, ins[2].value, ins[3].value,
+                                             n, outs[0].value, outs[1].value, outs[2].value}));
+            addRung(outs[2].rung);
+            addRung(outs[1].rung);
+            addRung(outs[0].rung);
+        }
+    }
+
+    // The lines `removed` go and `group` stands where line `from` stood (at the end when
+    // `from` is past the last line).
+    void replaceLines(std::size_t from, const std::set<std::size_t>& removed, const Lines& group) {
+        Lines result;
+        bool placed = false;
+        for (std::size_t k = 0; k < l_.size(); ++k) {
+            if (k == from && !placed) {
+                result.insert(result.end(), group.begin(), group.end());
+                placed = true;
+            }
+            if (!removed.count(k)) {
+                result.push_back(l_[k]);
+            }
+        }
+        if (!placed) {
+            result.insert(result.end(), group.begin(), group.end());
+        }
+        l_ = std::move(result);
+    }
+
+    void counter(const std::string& n) {
+        const std::string kind = counterKind(n);
         const std::string c = "%C" + n;
         bool written = false;
         for (const char* t : {".CU", ".CD", ".R", ".S"}) {
@@ -528,41 +579,8 @@ private:
                 group.push_back(l_[k]);
             }
         }
-        auto addRung = [&](const Lines& r) { group.insert(group.end(), r.begin(), r.end()); };
-        if (kind == "CUP" || kind == "CDO") {
-            addRung(ins[0].rung);
-            addRung(ins[1].rung);
-            group.push_back(expressionLine(kind == "CUP" ? "COUNTERUP" : "COUNTERDO",
-                                           {ins[0].value, ins[1].value, n, outs[0].value}));
-            addRung(outs[0].rung);
-        } else {
-            // R, S, CU, CD are ins[0 ... 3]; Q, D, F are outs[0 ... 2].
-            addRung(ins[3].rung);
-            addRung(ins[2].rung);
-            addRung(ins[1].rung);
-            addRung(ins[0].rung);
-            group.push_back(
-                expressionLine("COUNTERUD", {ins[0].value, ins[1].value, ins[2].value, ins[3].value,
-                                             n, outs[0].value, outs[1].value, outs[2].value}));
-            addRung(outs[2].rung);
-            addRung(outs[1].rung);
-            addRung(outs[0].rung);
-        }
-        Lines result;
-        bool placed = false;
-        for (std::size_t k = 0; k < l_.size(); ++k) {
-            if (k == from && !placed) {
-                result.insert(result.end(), group.begin(), group.end());
-                placed = true;
-            }
-            if (!removed.count(k)) {
-                result.push_back(l_[k]);
-            }
-        }
-        if (!placed) {
-            result.insert(result.end(), group.begin(), group.end());
-        }
-        l_ = std::move(result);
+        addCounterGroup(group, kind, n, ins, outs);
+        replaceLines(from, removed, group);
     }
 
     std::optional<std::string> pidCell(const std::string& n) {
