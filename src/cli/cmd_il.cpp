@@ -2,9 +2,10 @@
 #include "cli/commands.h"
 #include "cli/shared.h"
 
+#include "core/compiler/compile_driver.h"
 #include "core/compiler/expressions.h"
 #include "core/compiler/instruction_list.h"
-#include "core/compiler/program_compile.h"
+#include "core/project/project_file.h"
 #include "core/text/cp1252.h"
 
 #include <ostream>
@@ -42,7 +43,9 @@ int runIl(Context& ctx) {
         return 0;
     }
     for (const auto& e : state.errors) {
-        *ctx.err << "velmora-cli: " << text::cp1252ToUtf8(compiler::compileErrorText(e, *language))
+        *ctx.err << "velmora-cli: "
+                 << text::cp1252ToUtf8(
+                        compiler::diagnosticText(compiler::compileDiagnostic(e), *language))
                  << "\n";
     }
     return 1;

@@ -6,7 +6,7 @@
 #include "cli/cli.h"
 
 #include "core/compiler/compile_driver.h"
-#include "core/ladder/program.h"
+#include "core/ladder/model/program.h"
 #include "core/lang/language.h"
 #include "core/operands/memory_map.h"
 #include "core/project/project_file.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ladder/editor_session.h"
-#include "core/ladder/editor_state.h"
+#include "core/ladder/editing/editor_session.h"
+#include "core/ladder/editing/editor_state.h"
 #include "core/lang/language.h"
 #include "core/operands/operand_tables.h"
 #include "core/project/home.h"

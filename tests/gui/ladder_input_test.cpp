@@ -1,9 +1,10 @@
-#include "core/ladder/cell.h"
+#include "core/ladder/model/cell.h"
 #include "core/project/home.h"
 #include "core/workspace.h"
 #include "gui/app/main_window.h"
 #include "gui/ladder/ladder_input.h"
 #include "gui/ladder/ladder_page.h"
+#include "gui/ladder/ladder_tools_images.h"
 #include "support/scripted_prompts.h"
 
 #include <QAction>
@@ -122,6 +123,28 @@ private slots:
         QTest::keyClick(image(), Qt::Key_Return);
         QVERIFY(!ws().ladder.isOpen());
         QCOMPARE(ws().ladder.program.logic(1).element(0, 0).text, std::string("CNA1001010#%I0.5"));
+    }
+
+    // One hit test decides the pointer: the tool's pointer over the open logic's cells, the
+    // hand over its title band.
+    void pointerShapeComesFromTheCoreHitTest() {
+        QTest::mouseDClick(image(), Qt::LeftButton, {}, cellPoint(1, 0, 0));
+        QCOMPARE(ws().ladder.openLogic(), 1);
+        chooseTool("TBCNA");
+        const int tool = ws().ladderEditor.tool;
+        QVERIFY(tool > 0);
+        auto moveTo = [this](QPoint p) {
+            QMouseEvent move(QEvent::MouseMove, p, image()->mapToGlobal(p), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(image(), &move);
+        };
+        image()->setCursor(Qt::ArrowCursor);
+        moveTo(cellPoint(1, 2, 1));
+        QCOMPARE(image()->cursor().shape(), ladderToolCursor(tool).shape());
+        QVERIFY(image()->cursor().shape() != Qt::ArrowCursor);
+        const int top = ws().ladder.program.logic(1).topY;
+        moveTo(QPoint(cellPoint(1, 2, 0).x(), top + page_->state().geometry.headerHeight / 2));
+        QCOMPARE(image()->cursor().shape(), Qt::PointingHandCursor);
     }
 
     void timerFieldsUseTheirMasksAndEscapeCancels() {

@@ -1,5 +1,5 @@
-#include "core/ladder/catalogue.h"
-#include "core/ladder/cell.h"
+#include "core/ladder/model/catalogue.h"
+#include "core/ladder/model/cell.h"
 #include "core/lang/language_file.h"
 #include "core/project/project_file.h"
 #include "core/workspace.h"
@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -220,11 +221,19 @@ private slots:
     void tinyWindowKeepsTheGeometry() {
         makePage(3);
         const auto before = page_->state().geometry;
+        QSignalSpy layouts(page_.get(), &LadderPage::layoutDone);
         page_->resize(20, 10);
         QTest::qWait(10);
+        // The resize was handled: a layout pass ran for the new height.
+        QVERIFY(layouts.count() >= 1);
+        QCOMPARE(page_->state().geometry.bitmapHeight, std::max(1, page_->image()->height()));
         QCOMPARE(page_->state().geometry.columnWidth, before.columnWidth);
         QVERIFY(page_->state().geometry.fontSize >= 12);
+        layouts.clear();
         page_->resize(800, 600);
+        QTest::qWait(10);
+        QVERIFY(layouts.count() >= 1);
+        QCOMPARE(page_->state().geometry.bitmapHeight, page_->image()->height());
     }
 
     void mainWindowShowsTheLadderPage() {

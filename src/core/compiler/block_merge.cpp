@@ -1,7 +1,7 @@
 #include "core/compiler/block_merge.h"
 
 #include "core/compiler/expression_text.h"
-#include "core/ladder/cell.h"
+#include "core/ladder/model/cell.h"
 #include "core/operands/operand_class.h"
 
 #include <algorithm>
@@ -179,8 +179,24 @@ private:
         l_.insert(l_.begin() + static_cast<long>(at), std::move(line));
     }
 
-    void timer(const std::string& n, int depth) {
-        merging_ = "%T" + n;
+    // The merge of a timer's input store with the load of its output, in named steps.
+    struct TimerMerge {
+        std::string n;     // timer number
+        std::string kind;  // TIMERON, TIMEROFF or TIMERP
+        std::size_t s = 0; // the store of the timer's input
+        Parsed sp;         // ... parsed
+        std::size_t l = 0; // the load of its output
+        Parsed lp;         // ... parsed
+        std::string F, G;  // the first two free buffers
+        std::string out;   // where the load's result goes
+    };
+
+    static std::string line(std::string_view name, const Lines& args) {
+        return expressionLine(name, args);
+    }
+
+    // The expression name of timer n's kind line, empty when it has none.
+    std::string timerKind(const std::string& n) const {
         std::string kind;
         for (const auto& k : state_.timerKindLines) {
             const Parsed p = parse(k);
@@ -191,97 +207,138 @@ private:
                                            : "";
             }
         }
+        return kind;
+    }
+
+    // The load of timer n's output after its store `s`, unless an output is written between.
+    std::optional<std::size_t> timerOutputLoad(const std::string& n, std::size_t s) {
+        std::optional<std::size_t> lpos = find("%T" + n + ".Q", s);
+        if (lpos) {
+            for (std::size_t k = s + 1; k < *lpos; ++k) {
+                if (writesOutput(l_[k])) {
+                    return std::nullopt;
+                }
+            }
+        }
+        return lpos;
+    }
+
+    void timer(const std::string& n, int depth) {
+        merging_ = "%T" + n;
+        TimerMerge m;
+        m.n = n;
+        m.kind = timerKind(n);
         const auto s = find("%T" + n + ".E");
         if (!s) {
             return;
         }
-        if (kind.empty()) {
+        if (m.kind.empty()) {
             state_.error(msg::kBlockIncomplete, {"%T" + n});
             return;
         }
-        const Parsed sp = parse(l_[*s]);
-        const std::string s1 = sp.arg(0);
-        const std::string s2 = sp.arg(1);
-        std::optional<std::size_t> lpos = find("%T" + n + ".Q", *s);
-        if (lpos) {
-            for (std::size_t k = *s + 1; k < *lpos; ++k) {
-                if (writesOutput(l_[k])) {
-                    lpos.reset();
-                    break;
-                }
-            }
-        }
-        const std::string F = freeBuffer(0);
-        const std::string G = freeBuffer(1);
-        auto line = [](std::string_view name, const Lines& args) {
-            return expressionLine(name, args);
-        };
+        m.s = *s;
+        m.sp = parse(l_[m.s]);
+        const std::optional<std::size_t> lpos = timerOutputLoad(n, m.s);
+        m.F = freeBuffer(0);
+        m.G = freeBuffer(1);
         if (!lpos) {
-            if (isNumber(s2)) {
-                l_[*s] = line(kind, {s1, n, "0"});
-            } else if (!isNumber(s1)) {
-                l_[*s] = line(sp.name, {s1, s2, F});
-                insert(*s + 1, line(kind, {F, n, "0"}));
-                rotate(1);
-            }
+            timerWithoutLoad(m);
             return;
         }
-        const Parsed lp = parse(l_[*lpos]);
-        const std::string l1 = lp.arg(0);
-        const std::string l2 = lp.arg(1);
-        const std::string out = (lp.name == "CALL" || lp.name == "JUMP") ? "" : lp.arg(2);
-        if (lp.name == "AND" || lp.name == "OR") {
-            if (*lpos == *s + 2 && isBuffer(l2) && depth < 2) {
-                l_[*lpos] = line(lp.name, {G, l2, out});
-                insert(*s + 1, line("AND", {l1, "1", G}));
-                timer(n, depth + 1);
-                rotate(1);
-            } else if (isNumber(s2) && isNumber(l2) && ClasseOperando(out) != "T.E") {
-                l_[*s] = line(kind, {s1, n, out});
-                l_.erase(l_.begin() + static_cast<long>(*lpos));
-            } else if (!isNumber(s2) && isNumber(l2)) {
-                l_[*s] = line(sp.name, {s1, s2, F});
-                l_[*lpos] = line(kind, {F, n, out});
-                rotate(1);
-            } else if (isNumber(s2) && !isNumber(l2)) {
-                l_[*s] = line(kind, {s1, n, F});
-                l_[*lpos] = line(lp.name, {F, l2, out});
-                rotate(1);
-            } else if (!isNumber(s2) && !isNumber(l2)) {
-                l_[*s] = line(sp.name, {s1, s2, F});
-                l_[*lpos] = line(lp.name, {G, l2, out});
-                insert(*s + 1, line(kind, {F, n, G}));
-                rotate(2);
-            } else {
-                l_[*s] = line(kind, {s1, n, G});
-                l_[*lpos] = line(lp.name, {G, l2, out});
-                rotate(2);
-            }
-        } else if (lp.name == "ANDS" || lp.name == "ANDR") {
-            if (isNumber(s2)) {
-                l_[*s] = line(kind, {s1, n, F});
-                l_[*lpos] = line(lp.name, {F, l2, out});
-                rotate(1);
-            } else {
-                l_[*s] = line(sp.name, {s1, s2, F});
-                l_[*lpos] = line(lp.name, {G, l2, out});
-                insert(*s + 1, line(kind, {F, n, G}));
-                rotate(2);
-            }
-        } else if (isBoxName(lp.name) || lp.name == "CALL" || lp.name == "JUMP") {
-            Lines args = lp.args;
-            if (!args.empty()) {
-                args[0] = G;
-            }
-            l_[*lpos] = line(lp.name, args);
-            if (!isNumber(s2)) {
-                l_[*s] = line(kind, {F, n, G});
-                insert(*s, line(sp.name, {s1, s2, F}));
-            } else {
-                l_[*s] = line(kind, {s1, n, G});
-            }
+        m.l = *lpos;
+        m.lp = parse(l_[m.l]);
+        m.out = (m.lp.name == "CALL" || m.lp.name == "JUMP") ? "" : m.lp.arg(2);
+        if (m.lp.name == "AND" || m.lp.name == "OR") {
+            timerIntoLogic(m, depth);
+        } else if (m.lp.name == "ANDS" || m.lp.name == "ANDR") {
+            timerIntoSetReset(m);
+        } else if (isBoxName(m.lp.name) || m.lp.name == "CALL" || m.lp.name == "JUMP") {
+            timerIntoBox(m);
+        }
+    }
+
+    // Nothing loads the output: the timer line takes the store's place.
+    void timerWithoutLoad(const TimerMerge& m) {
+        const std::string s1 = m.sp.arg(0);
+        const std::string s2 = m.sp.arg(1);
+        if (isNumber(s2)) {
+            l_[m.s] = line(m.kind, {s1, m.n, "0"});
+        } else if (!isNumber(s1)) {
+            l_[m.s] = line(m.sp.name, {s1, s2, m.F});
+            insert(m.s + 1, line(m.kind, {m.F, m.n, "0"}));
+            rotate(1);
+        }
+    }
+
+    // The output is loaded into an AND or OR.
+    void timerIntoLogic(const TimerMerge& m, int depth) {
+        const std::string s1 = m.sp.arg(0);
+        const std::string s2 = m.sp.arg(1);
+        const std::string l1 = m.lp.arg(0);
+        const std::string l2 = m.lp.arg(1);
+        const std::string& F = m.F;
+        const std::string& G = m.G;
+        if (m.l == m.s + 2 && isBuffer(l2) && depth < 2) {
+            l_[m.l] = line(m.lp.name, {G, l2, m.out});
+            insert(m.s + 1, line("AND", {l1, "1", G}));
+            timer(m.n, depth + 1);
+            rotate(1);
+        } else if (isNumber(s2) && isNumber(l2) && ClasseOperando(m.out) != "T.E") {
+            l_[m.s] = line(m.kind, {s1, m.n, m.out});
+            l_.erase(l_.begin() + static_cast<long>(m.l));
+        } else if (!isNumber(s2) && isNumber(l2)) {
+            l_[m.s] = line(m.sp.name, {s1, s2, F});
+            l_[m.l] = line(m.kind, {F, m.n, m.out});
+            rotate(1);
+        } else if (isNumber(s2) && !isNumber(l2)) {
+            l_[m.s] = line(m.kind, {s1, m.n, F});
+            l_[m.l] = line(m.lp.name, {F, l2, m.out});
+            rotate(1);
+        } else if (!isNumber(s2) && !isNumber(l2)) {
+            l_[m.s] = line(m.sp.name, {s1, s2, F});
+            l_[m.l] = line(m.lp.name, {G, l2, m.out});
+            insert(m.s + 1, line(m.kind, {F, m.n, G}));
+            rotate(2);
+        } else {
+            l_[m.s] = line(m.kind, {s1, m.n, G});
+            l_[m.l] = line(m.lp.name, {G, l2, m.out});
             rotate(2);
         }
+    }
+
+    // The output is loaded into a set or reset coil.
+    void timerIntoSetReset(const TimerMerge& m) {
+        const std::string s1 = m.sp.arg(0);
+        const std::string s2 = m.sp.arg(1);
+        const std::string l2 = m.lp.arg(1);
+        if (isNumber(s2)) {
+            l_[m.s] = line(m.kind, {s1, m.n, m.F});
+            l_[m.l] = line(m.lp.name, {m.F, l2, m.out});
+            rotate(1);
+        } else {
+            l_[m.s] = line(m.sp.name, {s1, s2, m.F});
+            l_[m.l] = line(m.lp.name, {m.G, l2, m.out});
+            insert(m.s + 1, line(m.kind, {m.F, m.n, m.G}));
+            rotate(2);
+        }
+    }
+
+    // The output enables a box, a call or a jump.
+    void timerIntoBox(const TimerMerge& m) {
+        const std::string s1 = m.sp.arg(0);
+        const std::string s2 = m.sp.arg(1);
+        Lines args = m.lp.args;
+        if (!args.empty()) {
+            args[0] = m.G;
+        }
+        l_[m.l] = line(m.lp.name, args);
+        if (!isNumber(s2)) {
+            l_[m.s] = line(m.kind, {m.F, m.n, m.G});
+            insert(m.s, line(m.sp.name, {s1, s2, m.F}));
+        } else {
+            l_[m.s] = line(m.kind, {s1, m.n, m.G});
+        }
+        rotate(2);
     }
 
     // The first index of the rung that ends at line `end`.
@@ -393,8 +450,8 @@ private:
         return out;
     }
 
-    void counter(const std::string& n) {
-        merging_ = "%C" + n;
+    // The kind of counter n (CUP, CDO, CUD) from its counter line, empty when it has none.
+    std::string counterKind(const std::string& n) const {
         std::string kind;
         for (const auto& k : state_.counterLines) {
             const Parsed p = parse(k);
@@ -402,6 +459,57 @@ private:
                 kind = p.arg(1);
             }
         }
+        return kind;
+    }
+
+    // The rungs of a counter's inputs and outputs around its line, in the order they run.
+    static void addCounterGroup(Lines& group, const std::string& kind, const std::string& n,
+                                const std::vector<Input>& ins, const std::vector<Output>& outs) {
+        auto addRung = [&](const Lines& r) { group.insert(group.end(), r.begin(), r.end()); };
+        if (kind == "CUP" || kind == "CDO") {
+            addRung(ins[0].rung);
+            addRung(ins[1].rung);
+            group.push_back(expressionLine(kind == "CUP" ? "COUNTERUP" : "COUNTERDO",
+                                           {ins[0].value, ins[1].value, n, outs[0].value}));
+            addRung(outs[0].rung);
+        } else {
+            // R, S, CU, CD are ins[0 ... 3]; Q, D, F are outs[0 ... 2].
+            addRung(ins[3].rung);
+            addRung(ins[2].rung);
+            addRung(ins[1].rung);
+            addRung(ins[0].rung);
+            group.push_back(
+                expressionLine("COUNTERUD", {ins[0].value, ins[1].value, ins[2].value, ins[3].value,
+                                             n, outs[0].value, outs[1].value, outs[2].value}));
+            addRung(outs[2].rung);
+            addRung(outs[1].rung);
+            addRung(outs[0].rung);
+        }
+    }
+
+    // The lines `removed` go and `group` stands where line `from` stood (at the end when
+    // `from` is past the last line).
+    void replaceLines(std::size_t from, const std::set<std::size_t>& removed, const Lines& group) {
+        Lines result;
+        bool placed = false;
+        for (std::size_t k = 0; k < l_.size(); ++k) {
+            if (k == from && !placed) {
+                result.insert(result.end(), group.begin(), group.end());
+                placed = true;
+            }
+            if (!removed.count(k)) {
+                result.push_back(l_[k]);
+            }
+        }
+        if (!placed) {
+            result.insert(result.end(), group.begin(), group.end());
+        }
+        l_ = std::move(result);
+    }
+
+    void counter(const std::string& n) {
+        merging_ = "%C" + n;
+        const std::string kind = counterKind(n);
         const std::string c = "%C" + n;
         bool written = false;
         for (const char* t : {".CU", ".CD", ".R", ".S"}) {
@@ -474,41 +582,8 @@ private:
                 group.push_back(l_[k]);
             }
         }
-        auto addRung = [&](const Lines& r) { group.insert(group.end(), r.begin(), r.end()); };
-        if (kind == "CUP" || kind == "CDO") {
-            addRung(ins[0].rung);
-            addRung(ins[1].rung);
-            group.push_back(expressionLine(kind == "CUP" ? "COUNTERUP" : "COUNTERDO",
-                                           {ins[0].value, ins[1].value, n, outs[0].value}));
-            addRung(outs[0].rung);
-        } else {
-            // R, S, CU, CD are ins[0 ... 3]; Q, D, F are outs[0 ... 2].
-            addRung(ins[3].rung);
-            addRung(ins[2].rung);
-            addRung(ins[1].rung);
-            addRung(ins[0].rung);
-            group.push_back(
-                expressionLine("COUNTERUD", {ins[0].value, ins[1].value, ins[2].value, ins[3].value,
-                                             n, outs[0].value, outs[1].value, outs[2].value}));
-            addRung(outs[2].rung);
-            addRung(outs[1].rung);
-            addRung(outs[0].rung);
-        }
-        Lines result;
-        bool placed = false;
-        for (std::size_t k = 0; k < l_.size(); ++k) {
-            if (k == from && !placed) {
-                result.insert(result.end(), group.begin(), group.end());
-                placed = true;
-            }
-            if (!removed.count(k)) {
-                result.push_back(l_[k]);
-            }
-        }
-        if (!placed) {
-            result.insert(result.end(), group.begin(), group.end());
-        }
-        l_ = std::move(result);
+        addCounterGroup(group, kind, n, ins, outs);
+        replaceLines(from, removed, group);
     }
 
     std::optional<std::string> pidCell(const std::string& n) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ladder/model/display_mode.h"
 #include "core/lang/language.h"
 #include "core/text/atomic_file.h"
 
@@ -13,8 +14,8 @@
 
 namespace velmora {
 
-// How operands are drawn: by address, by symbol, or both. None until the user chooses one.
-enum class DisplayMode { None, Endereco, Simbolo, SimboloEndereco };
+// How operands are drawn: the drawing's own enum (None until the user chooses one).
+using DisplayMode = ladder::OperandDisplay;
 
 // "ENDERECO", "SIMBOLO", "SIMBOLOENDERECO"; empty for None.
 std::string_view displayModeText(DisplayMode mode);

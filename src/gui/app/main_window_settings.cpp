@@ -51,11 +51,7 @@ void MainWindow::wireSettings() {
 
 void MainWindow::applySettings() {
     if (auto* page = findChild<gui::LadderPage*>(QStringLiteral("PaginaLadder"))) {
-        const ladder::OperandDisplay display =
-            ws_.settings.modoExibicao == DisplayMode::Simbolo ? ladder::OperandDisplay::Simbolo
-            : ws_.settings.modoExibicao == DisplayMode::SimboloEndereco
-                ? ladder::OperandDisplay::SimboloEndereco
-                : ladder::OperandDisplay::Endereco;
+        const ladder::OperandDisplay display = ladder::drawnDisplay(ws_.settings.modoExibicao);
         if (page->display() != display) {
             page->setDisplay(display);
         }

@@ -1,12 +1,14 @@
 #include "gui/ladder/ladder_input.h"
 
 #include "core/compiler/validation.h"
-#include "core/ladder/logic_commands.h"
+#include "core/ladder/input/editor_binding.h"
 #include "core/session/control_states.h"
+#include "core/session/ladder_context.h"
 #include "gui/adapters/qt_text.h"
 #include "gui/app/main_window.h"
 #include "gui/ladder/ladder_page.h"
 #include "gui/ladder/ladder_tools.h"
+#include "gui/ladder/ladder_tools_images.h"
 
 #include <QAction>
 #include <QApplication>
@@ -142,86 +144,33 @@ LadderInput::~LadderInput() {
 }
 
 EditorContext LadderInput::context() {
-    Workspace& ws = window_.workspace();
-    TPrograma* slot = nullptr;
-    const int n = ws.ladder.program.slot;
-    if (n >= 1 && n <= static_cast<int>(ws.project.record.programs.size())) {
-        slot = &ws.project.record.program(n);
-    }
-    return EditorContext{ws.ladder, ws.ladderEditor, prompts_, ws.language, slot};
-}
-
-void LadderInput::releaseToolButtons() {
-    auto* bar = window_.findChild<QToolBar*>(QStringLiteral("ToolBarLadder"));
-    if (bar == nullptr) {
-        return;
-    }
-    for (QAction* a : bar->actions()) {
-        if (a->isCheckable() && a->objectName() != QStringLiteral("TbMantendo")) {
-            a->setChecked(false);
-        }
-    }
-}
-
-PlaceOutcome LadderInput::follow(const EditResult& result) {
-    PlaceOutcome out;
-    out.changed = result.changed;
-    out.layout = result.layout;
-    out.operandEntry = result.operandEntry;
-    return out;
+    return ladderEditorContext(window_.workspace(), prompts_);
 }
 
 InputHooks LadderInput::hooks() {
-    InputHooks h;
-    h.click = [this](CellPosition cell) {
-        // The tools release their buttons and show the pointer of the tool that is left.
+    BindingView view;
+    view.toolReleased = [this] {
         if (auto* tools = window_.findChild<LadderTools*>(QStringLiteral("LadderTools"))) {
-            return follow(tools->clickCell(cell));
+            tools->toolReleased();
         }
-        EditorContext ctx = context();
-        const PlaceOutcome out = follow(ladder::clickCell(ctx, cell));
-        releaseToolButtons();
-        return out;
     };
-    h.place = [this](int tool) {
-        EditorContext ctx = context();
-        ctx.state.tool = tool;
-        const PlaceOutcome out = follow(placeWithReplacing(ctx));
-        releaseToolButtons();
-        return out;
-    };
-    h.pressDelete = [this] {
-        EditorContext ctx = context();
-        return follow(ladder::pressDelete(ctx));
-    };
-    h.insertLink = [this] {
-        EditorContext ctx = context();
-        return follow(InsereLigacao(ctx));
-    };
-    h.deleteLink = [this] {
-        EditorContext ctx = context();
-        return follow(ApagaLigacao(ctx));
-    };
-    h.fillLine = [this] {
-        EditorContext ctx = context();
-        return follow(CompletaTraco(ctx));
-    };
-    h.markArea = [this](CellPosition from, CellPosition to) {
-        Workspace& ws = window_.workspace();
-        MarkedArea area{std::min(from.column, to.column), std::min(from.row, to.row),
-                        std::max(from.column, to.column), std::max(from.row, to.row), false};
-        area = AlargaArea(ws.ladder.workingCopy, area);
-        area.marked = true;
-        ws.ladderEditor.area = area;
+    view.areaMarked = [this](const MarkedArea& area) {
         if (page_ != nullptr) {
             page_->DesenhaArea({{area.left, area.top}, {area.right, area.bottom}});
         }
     };
-    h.clearArea = [this] { window_.workspace().ladderEditor.area.marked = false; };
+    InputHooks h = bindEditor([this] { return context(); }, std::move(view));
     h.ladderPageShown = [this] { return window_.workspace().session.page == NotebookPage::Ladder; };
-    h.editTitle = [this](int logic) {
-        Workspace& ws = window_.workspace();
-        return editLogicTitle(ws.ladder, logic, prompts_, ws.language);
+    // A click that changes nothing still moves the cursor highlight from where it was.
+    h.click = [this, click = std::move(h.click)](CellPosition cell) {
+        EditorState& state = window_.workspace().ladderEditor;
+        const CellPosition highlighted = state.last;
+        const PlaceOutcome out = click(cell);
+        if (!out.changed && !out.layout && page_ != nullptr) {
+            page_->DesenhaCursor(highlighted, state.cursor);
+            state.last = state.cursor;
+        }
+        return out;
     };
     return h;
 }
@@ -300,15 +249,7 @@ void LadderInput::apply(const InputResult& result, QPoint menuAt) {
                 memo->hide();
             }
         }
-        if (v.scrollToTop != 0) {
-            page_->RolaParaLogica(v.scrollToTop);
-        } else if (v.scrollTo != 0) {
-            page_->RolaParaLogica(v.scrollTo);
-        } else if (v.layout) {
-            page_->Desenha();
-        } else if (v.redrawOpenLogic) {
-            page_->redrawOpenLogic();
-        }
+        page_->follow(v);
         if ((result.drawCursor || v.redrawOpenLogic || v.layout) && ws.ladder.isOpen()) {
             page_->DesenhaCursor(ws.ladderEditor.cursor, ws.ladderEditor.cursor);
             ws.ladderEditor.last = ws.ladderEditor.cursor;
@@ -406,9 +347,16 @@ bool LadderInput::imageEvent(QEvent* event) {
                 panel->setText(toQt(status));
             }
         }
-        if (controller_->pointerShape() == PointerShape::Hand) {
+        switch (controller_->pointerShape()) {
+        case PointerShape::Hand:
             page_->image()->setCursor(Qt::PointingHandCursor);
-            return true; // the tools' own pointer shape would cover it
+            break;
+        case PointerShape::Tool:
+            page_->image()->setCursor(ladderToolCursor(window_.workspace().ladderEditor.tool));
+            break;
+        case PointerShape::Arrow:
+            page_->image()->setCursor(Qt::ArrowCursor);
+            break;
         }
         return false;
     }

@@ -275,4 +275,16 @@ void LadderPage::showEvent(QShowEvent* event) {
     Desenha();
 }
 
+void LadderPage::follow(const ladder::ViewUpdate& update) {
+    if (update.scrollToTop != 0) {
+        RolaParaLogica(update.scrollToTop);
+    } else if (update.scrollTo != 0) {
+        RolaParaLogica(update.scrollTo);
+    } else if (update.layout) {
+        Desenha();
+    } else if (update.redrawOpenLogic) {
+        redrawOpenLogic();
+    }
+}
+
 } // namespace velmora::gui

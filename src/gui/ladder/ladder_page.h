@@ -4,8 +4,8 @@
 // large as the visible image, shown by ImageLadder inside ScrollBoxLadder, with ScrollBarLadder
 // beside it. Only the logics that intersect the image are drawn on each pass.
 
-#include "core/ladder/ladder_layout.h"
-#include "core/ladder/monitor_hooks.h"
+#include "core/ladder/drawing/ladder_layout.h"
+#include "core/ladder/drawing/monitor_hooks.h"
 #include "core/workspace.h"
 
 #include <QImage>
@@ -55,6 +55,9 @@ public:
 
     // Redraws only the open logic (after an edit inside it).
     void redrawOpenLogic();
+    // What an editing operation asks of the view: scroll to a logic, a layout pass, or the
+    // open logic redrawn.
+    void follow(const ladder::ViewUpdate& update);
     // Moves the cursor highlight in the open logic; the status text goes out by signal.
     void DesenhaCursor(ladder::CellPosition last, ladder::CellPosition cursor);
     void DesenhaArea(ladder::CellArea area);

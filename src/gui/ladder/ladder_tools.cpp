@@ -1,17 +1,15 @@
 #include "gui/ladder/ladder_tools.h"
 
 #include "core/compiler/validation.h"
-#include "core/ladder/logic_commands.h"
+#include "core/ladder/editing/logic_commands.h"
+#include "core/session/ladder_context.h"
 #include "gui/app/main_window.h"
 #include "gui/ladder/ladder_page.h"
 #include "gui/ladder/ladder_tools_images.h"
 
 #include <QAction>
 #include <QActionGroup>
-#include <QMouseEvent>
 #include <QToolBar>
-
-#include <algorithm>
 
 namespace velmora::gui {
 
@@ -31,21 +29,13 @@ LadderTools::LadderTools(MainWindow& window) : QObject(&window), window_(window)
     wireTools();
     wireCommands();
     if (page_ != nullptr) {
-        page_->image()->setMouseTracking(true);
-        page_->image()->installEventFilter(this);
         // The page goes before this object when the window closes.
         connect(page_, &QObject::destroyed, this, [this] { page_ = nullptr; });
     }
 }
 
 EditorContext LadderTools::context() {
-    Workspace& ws = window_.workspace();
-    TPrograma* slot = nullptr;
-    const int n = ws.ladder.program.slot;
-    if (n >= 1 && n <= static_cast<int>(ws.project.record.programs.size())) {
-        slot = &ws.project.record.program(n);
-    }
-    return EditorContext{ws.ladder, ws.ladderEditor, window_.prompts(), ws.language, slot};
+    return ladderEditorContext(window_.workspace(), window_.prompts());
 }
 
 void LadderTools::wireTools() {
@@ -145,21 +135,11 @@ void LadderTools::releaseButtons() {
     }
 }
 
-EditResult LadderTools::clickCell(CellPosition cell) {
-    EditorContext ctx = context();
-    const CellPosition highlighted = ctx.state.last;
-    const EditResult result = ladder::clickCell(ctx, cell);
+void LadderTools::toolReleased() {
     releaseButtons();
     if (page_ != nullptr) {
-        page_->image()->setCursor(ladderToolCursor(ctx.state.tool));
+        page_->image()->setCursor(ladderToolCursor(tool()));
     }
-    if (result.layout || result.changed) {
-        follow(result);
-    } else if (page_ != nullptr) {
-        page_->DesenhaCursor(highlighted, ctx.state.cursor);
-        ctx.state.last = ctx.state.cursor;
-    }
-    return result;
 }
 
 void LadderTools::follow(const EditResult& result) {
@@ -188,55 +168,9 @@ void LadderTools::follow(const ViewUpdate& update) {
         ws.ladderEditor.cursor = {0, 0};
     }
     if (page_ != nullptr) {
-        if (update.scrollToTop != 0) {
-            page_->RolaParaLogica(update.scrollToTop);
-        } else if (update.scrollTo != 0) {
-            page_->RolaParaLogica(update.scrollTo);
-        } else if (update.layout) {
-            page_->Desenha();
-        } else if (update.redrawOpenLogic) {
-            page_->redrawOpenLogic();
-        }
+        page_->follow(update);
     }
     window_.refreshControls();
-}
-
-std::optional<CellPosition> LadderTools::cellAt(const QPoint& point) const {
-    const Workspace& ws = window_.workspace();
-    const int open = ws.ladder.openLogic();
-    if (page_ == nullptr || open == 0 || logicAtY(ws.ladder.program, point.y()) != open) {
-        return std::nullopt;
-    }
-    const LadderGeometry& g = page_->state().geometry;
-    const int dy = point.y() - ws.ladder.program.logic(open).topY;
-    if (point.x() <= g.leftMargin || point.x() >= g.drawingWidth() || dy <= g.headerHeight) {
-        return std::nullopt;
-    }
-    const int column = std::min((point.x() - g.leftMargin) / g.columnPitch(), kElementColumns - 1);
-    const int row = std::min((dy - g.headerHeight) / g.rowPitch(), kEditedRows - 1);
-    return CellPosition{column, row};
-}
-
-bool LadderTools::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if ((type != QEvent::MouseMove && type != QEvent::MouseButtonPress) || !mouseHandling_ ||
-        page_ == nullptr || watched != page_->image()) {
-        return QObject::eventFilter(watched, event);
-    }
-    if (type == QEvent::MouseMove) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const bool overOpen = cellAt(mouse->position().toPoint()).has_value();
-        page_->image()->setCursor(overOpen ? ladderToolCursor(tool()) : QCursor(Qt::ArrowCursor));
-    } else {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton) {
-            if (const auto cell = cellAt(mouse->position().toPoint())) {
-                clickCell(*cell);
-                return true;
-            }
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 LadderTools* wireLadderTools(MainWindow& window) {

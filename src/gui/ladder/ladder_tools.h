@@ -5,7 +5,7 @@
 // and runs the editing operations and the logic commands. What is enabled follows the main
 // window's control table.
 
-#include "core/ladder/editor_commands.h"
+#include "core/ladder/editing/editor_commands.h"
 
 #include <QCursor>
 #include <QObject>
@@ -28,19 +28,12 @@ public:
     int tool() const;
     QAction* toolAction(int tool) const;
 
-    // A left click on cell `cell` of the open logic with the current tool; the view follows.
-    ladder::EditResult clickCell(ladder::CellPosition cell);
-
-    // Until the editor's mouse input takes over, a left press on a cell of the open logic goes
-    // to clickCell and the pointer shows the tool's cursor over the open logic.
-    void setMouseHandling(bool on) { mouseHandling_ = on; }
+    // The tool buttons go up after a click or key placement; the pointer shows the tool left.
+    void toolReleased();
 
 signals:
     // A placed element's operands are to be entered, from its first cell.
     void elementPlaced(int column, int row);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ladder::EditorContext context();
@@ -49,13 +42,10 @@ private:
     void follow(const ladder::EditResult& result);
     void follow(const ladder::ViewUpdate& update);
     void releaseButtons();
-    // The cell of the open logic at a point of ImageLadder, or nothing.
-    std::optional<ladder::CellPosition> cellAt(const QPoint& point) const;
 
     MainWindow& window_;
     LadderPage* page_ = nullptr;
     QActionGroup* group_ = nullptr;
-    bool mouseHandling_ = true;
 };
 
 // Wires the ladder tools into the main window (called once, when it is built).

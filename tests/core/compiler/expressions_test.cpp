@@ -1,5 +1,7 @@
 #include "core/compiler/block_merge.h"
 #include "core/compiler/expressions.h"
+#include "core/lang/language.h"
+#include "core/lang/message_args.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,11 @@ struct ExprCase {
     Lines il;
     Lines expected;
 };
+
+// Failure messages name the case.
+void PrintTo(const ExprCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FirstPass : public ::testing::TestWithParam<ExprCase> {};
 
@@ -161,6 +168,15 @@ TEST(Formula, StepsAndErrors) {
         CompileState state;
         EXPECT_EQ(ConverteFormula(c.formula, state), c.expected) << c.formula;
         EXPECT_EQ(state.errors.empty(), !c.expected.empty()) << c.formula;
+        if (!state.errors.empty()) {
+            // A formula that cannot be read is shown back; running out of buffers says so.
+            const std::string& detail = state.errors[0].detail;
+            const std::string line = "OPR  [" + std::string(c.formula) + "]";
+            EXPECT_EQ(state.errors[0].message, msg::kInstructionFails);
+            EXPECT_TRUE(detail == joinArguments({line, c.formula}) ||
+                        detail == joinArguments({line, "O0 ... O7"}))
+                << detail;
+        }
         EXPECT_EQ(state.pools.freeWords.size(), static_cast<std::size_t>(kWordBuffers));
     }
 }
@@ -170,6 +186,11 @@ struct MergeCase {
     Lines lines;
     Lines expected;
 };
+
+// Failure messages name the case.
+void PrintTo(const MergeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Merge : public ::testing::TestWithParam<MergeCase> {};
 
@@ -218,19 +239,26 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(MergeErrors, UnmergeableBlocksAreErrors) {
-    const std::vector<Lines> cases = {
-        {"AND(%I0.0,1,%T9.E)", "AND(%T9.Q,1,%Q0.0)"},  // timer without a kind
-        {"AND(%I0.0,1,%C2.CU)", "AND(%C2.Q,1,%Q0.0)"}, // counter without its reset
-        {"AND(%I0.0,1,%C7.CU)", "AND(%I0.1,1,%C7.R)"}, // counter without a kind
-        {"AND(%I0.0,1,%PID1.E)"},                      // no PID cell
-        {"AND(%I0.0,1,%CR1.R)"},                       // fast counter without enable
+    // Each names the block that cannot be merged.
+    struct Case {
+        Lines lines;
+        const char* block;
+    };
+    const std::vector<Case> cases = {
+        {{"AND(%I0.0,1,%T9.E)", "AND(%T9.Q,1,%Q0.0)"}, "%T9"},  // timer without a kind
+        {{"AND(%I0.0,1,%C2.CU)", "AND(%C2.Q,1,%Q0.0)"}, "%C2"}, // counter without its reset
+        {{"AND(%I0.0,1,%C7.CU)", "AND(%I0.1,1,%C7.R)"}, "%C7"}, // counter without a kind
+        {{"AND(%I0.0,1,%PID1.E)"}, "%PID1"},                    // no PID cell
+        {{"AND(%I0.0,1,%CR1.R)"}, "%CR1"},                      // fast counter without enable
     };
     for (const auto& c : cases) {
         CompileState state;
         state.timerKindLines = {"TIMER(3,TON)"};
         state.counterLines = {"COUNTER(2,CUP)"};
-        UneBlocos(c, state, nullptr);
-        EXPECT_FALSE(state.errors.empty()) << c.front();
+        UneBlocos(c.lines, state, nullptr);
+        ASSERT_FALSE(state.errors.empty()) << c.lines.front();
+        EXPECT_EQ(state.errors[0].message, msg::kBlockIncomplete);
+        EXPECT_EQ(state.errors[0].detail, joinArguments({c.block}));
     }
 }
 

@@ -1,10 +1,9 @@
 #include "core/operands/memory_map.h"
 
 #include "core/text/line_file.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 namespace velmora {
 namespace {
@@ -13,16 +12,11 @@ namespace fs = std::filesystem;
 
 class MapFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velmora-map-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    test::TempFolder folder{"velmora-map"};
+    const fs::path& dir = folder.path();
     void write(const fs::path& p, std::string_view bytes) {
         ASSERT_TRUE(text::writeFileAtomic(p, bytes));
     }
-    fs::path dir;
 };
 
 TEST(MapKeys, SeventySixKeysInFileOrder) {

@@ -1,5 +1,6 @@
 #include "core/text/atomic_file.h"
 #include "core/text/line_file.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,8 @@ namespace fs = std::filesystem;
 
 class TempDir : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velmora-text-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir);
-    }
-    fs::path dir;
+    test::TempFolder folder{"velmora-text"};
+    const fs::path& dir = folder.path();
 };
 
 TEST(SplitLines, BinarySafe) {
