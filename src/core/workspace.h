@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ladder/clipboard.h"
+#include "core/ladder/edit_history.h"
 #include "core/ladder/editor_session.h"
 #include "core/ladder/editor_state.h"
 #include "core/lang/language.h"
@@ -21,6 +23,8 @@ struct Workspace {
     Settings settings;        // the preferences kept in configvlm.cfg
     ladder::EditorSession ladder;
     ladder::EditorState ladderEditor; // cursor, tool and marked area of the ladder editor
+    ladder::LadderClipboard clipboard; // the area buffer, the logic clipboard, the block buffer
+    ladder::EditHistory history;       // undo and redo of the ladder edits
     SessionState session;             // project open, notebook page, link: what the controls follow
 };
 
