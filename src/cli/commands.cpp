@@ -10,6 +10,8 @@ int runEncode(Context&);
 int runDump(Context&);
 int runConvert(Context&);
 int runCheck(Context&);
+int runCopyBlock(Context&);
+int runPasteBlock(Context&);
 
 // Each subcommand lives in its own file; this table is the one place that lists them.
 const std::vector<Command>& commands() {
@@ -26,6 +28,14 @@ const std::vector<Command>& commands() {
          &runConvert},
         {"check", "check FILE.vlp  every error and warning of a download compile; 1 if refused",
          &runCheck},
+        {"copy-block",
+         "copy-block FILE.vlp FIRST LAST [--insert POS --out OUT.vlp [--plain]]  the clipboard "
+         "text of a block of logics, or the block copied into the program",
+         &runCopyBlock},
+        {"paste-block",
+         "paste-block FILE.vlp POS TEXTFILE --out OUT.vlp [--plain]  TEXTFILE pasted as the "
+         "clipboard's text",
+         &runPasteBlock},
     };
     return table;
 }

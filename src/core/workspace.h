@@ -22,10 +22,10 @@ struct Workspace {
     OperandTables operands;   // memory map and operand limit table
     Settings settings;        // the preferences kept in configvlm.cfg
     ladder::EditorSession ladder;
-    ladder::EditorState ladderEditor; // cursor, tool and marked area of the ladder editor
+    ladder::EditorState ladderEditor;  // cursor, tool and marked area of the ladder editor
     ladder::LadderClipboard clipboard; // the area buffer, the logic clipboard, the block buffer
     ladder::EditHistory history;       // undo and redo of the ladder edits
-    SessionState session;             // project open, notebook page, link: what the controls follow
+    SessionState session; // project open, notebook page, link: what the controls follow
 };
 
 } // namespace velmora

@@ -9,6 +9,7 @@
 #include "core/ladder/editor_commands.h"
 #include "core/ladder/editor_session.h"
 #include "core/lang/language.h"
+#include "core/lang/message_args.h"
 #include "core/seams/prompts.h"
 
 #include <functional>
@@ -20,7 +21,7 @@ namespace velmora::ladder {
 // Message numbers of the clipboard commands.
 inline constexpr int kMsgPastedOutOfPlace = 550; // a pasted element where it may not stand
 inline constexpr int kMsgClipboardEmpty = 551;   // nothing on the clipboard reads as logics
-inline constexpr int kMsgCellsDropped = 552;     // [0] = the cells left out
+inline constexpr int kMsgCellsDropped = msg::kBlockCellsDropped; // [0] = the cells left out
 
 // "Invalid position", the paste from the clipboard's refusal of a position past the end.
 inline constexpr const char* kTextoPosicaoInvalida = "Posi\xE7\xE3o Inv\xE1lida";
@@ -95,8 +96,8 @@ ViewUpdate copyBlockIntoProgram(EditorSession& session, const CopyBlockRequest& 
 
 // Checks a copy block request against the program (numbers in range, last not below first);
 // shows the box of the first fault and answers false.
-bool checkBlockRequest(const TPrograma& program, const CopyBlockRequest& request,
-                       Prompts& prompts, const Language& language);
+bool checkBlockRequest(const TPrograma& program, const CopyBlockRequest& request, Prompts& prompts,
+                       const Language& language);
 
 ViewUpdate cutBlock(EditorSession& session, LadderClipboard& clipboard, Prompts& prompts,
                     const Language& language);

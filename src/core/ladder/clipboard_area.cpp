@@ -58,7 +58,8 @@ EditResult cutArea(EditorContext& ctx, LadderClipboard& clipboard) {
     return result;
 }
 
-EditResult pasteArea(EditorContext& ctx, LadderClipboard& clipboard, const PastedLogicSink& pasted) {
+EditResult pasteArea(EditorContext& ctx, LadderClipboard& clipboard,
+                     const PastedLogicSink& pasted) {
     EditResult result;
     if (!ctx.session.isOpen() || !clipboard.areaCopied) {
         return result;

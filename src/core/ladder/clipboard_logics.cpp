@@ -222,8 +222,8 @@ ViewUpdate pasteLogic(EditorSession& session, LadderClipboard& clipboard, Prompt
     return update;
 }
 
-bool checkBlockRequest(const TPrograma& program, const CopyBlockRequest& request,
-                       Prompts& prompts, const Language& language) {
+bool checkBlockRequest(const TPrograma& program, const CopyBlockRequest& request, Prompts& prompts,
+                       const Language& language) {
     const int count = program.count();
     if (request.first < 1 || request.first > count) {
         prompts.error(language.text(kMsgFirstMissing));
@@ -280,8 +280,7 @@ namespace {
 std::optional<BlockRange> askBlock(const TPrograma& program, Prompts& prompts,
                                    const Language& language, bool cut) {
     const std::string caption = language.text(kMsgBlockCaption);
-    const Typed first =
-        askNumber(prompts, caption, language.text(kMsgBlockFirstPrompt), "", !cut);
+    const Typed first = askNumber(prompts, caption, language.text(kMsgBlockFirstPrompt), "", !cut);
     if (first.cancelled) {
         return std::nullopt;
     }

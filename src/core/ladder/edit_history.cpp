@@ -71,9 +71,9 @@ bool EditHistory::commit(const EditorSession& session, const EditorState& state)
         ++prefix;
     }
     std::size_t suffix = 0;
-    while (suffix < common - prefix &&
-           sameContent(*shadow_[before - suffix],
-                       program.logic(static_cast<int>(after - suffix)))) {
+    while (
+        suffix < common - prefix &&
+        sameContent(*shadow_[before - suffix], program.logic(static_cast<int>(after - suffix)))) {
         ++suffix;
     }
     const bool programChanged = !(prefix == before && before == after);
@@ -127,8 +127,8 @@ void EditHistory::apply(const Side& from, const Side& to, int first, EditorSessi
         if (shadow_.size() >= end) {
             shadow_.erase(shadow_.begin() + static_cast<std::ptrdiff_t>(start),
                           shadow_.begin() + static_cast<std::ptrdiff_t>(end));
-            shadow_.insert(shadow_.begin() + static_cast<std::ptrdiff_t>(start),
-                           to.logics.begin(), to.logics.end());
+            shadow_.insert(shadow_.begin() + static_cast<std::ptrdiff_t>(start), to.logics.begin(),
+                           to.logics.end());
         }
     }
     session.workingCopy = *to.workingCopy;

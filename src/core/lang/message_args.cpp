@@ -9,19 +9,20 @@ namespace {
 
 constexpr std::array kTable = {
     MessageArguments{msg::kPortOpenFailedAtStart, 1}, MessageArguments{msg::kLogicHeader, 1},
-    MessageArguments{msg::kCoilAlreadyUsed, 1},       MessageArguments{msg::kConfirmDeleteGroup, 1},
-    MessageArguments{msg::kConfirmReplaceFile, 1},    MessageArguments{msg::kConfirmCutLogic, 1},
-    MessageArguments{msg::kConfirmDeletePage, 1},     MessageArguments{msg::kModelMismatch, 2},
-    MessageArguments{msg::kPasswordLevel, 1},         MessageArguments{msg::kConfirmDeleteLogic, 1},
-    MessageArguments{msg::kFileCannotRead, 1},        MessageArguments{msg::kFileDamaged, 2},
-    MessageArguments{msg::kFileCannotWrite, 2},       MessageArguments{msg::kCellsDropped, 2},
-    MessageArguments{msg::kTextCleaned, 1},           MessageArguments{msg::kNotAProject, 1},
+    MessageArguments{msg::kCoilAlreadyUsed, 1}, MessageArguments{msg::kConfirmDeleteGroup, 1},
+    MessageArguments{msg::kConfirmReplaceFile, 1}, MessageArguments{msg::kConfirmCutLogic, 1},
+    MessageArguments{msg::kConfirmDeletePage, 1}, MessageArguments{msg::kModelMismatch, 2},
+    MessageArguments{msg::kPasswordLevel, 1}, MessageArguments{msg::kConfirmDeleteLogic, 1},
+    MessageArguments{msg::kFileCannotRead, 1}, MessageArguments{msg::kFileDamaged, 2},
+    MessageArguments{msg::kFileCannotWrite, 2}, MessageArguments{msg::kCellsDropped, 2},
+    MessageArguments{msg::kTextCleaned, 1}, MessageArguments{msg::kNotAProject, 1},
     // 466-479: editor and compiler finishing
     // 480-489: main window state
     // 490-509: panel program model
     // 510-529: project commands
     // 530-549: general configuration, program files, recovery
     // 550-569: logic clipboard and blocks
+    MessageArguments{msg::kBlockCellsDropped, 1},
     // 570-589: operand search and replace
     // 590-609: panel image
     // 610-629: field and page dialogs

@@ -23,17 +23,18 @@ std::string droppedList(const std::vector<project::DroppedCell>& dropped) {
         if (!list.empty()) {
             list += ", ";
         }
-        list += std::to_string(d.logic) + "/" + std::to_string(d.row) + "/" +
-                std::to_string(d.column);
+        list +=
+            std::to_string(d.logic) + "/" + std::to_string(d.row) + "/" + std::to_string(d.column);
     }
     return list;
 }
 
 } // namespace
 
-ladder::ViewUpdate copyBlock(ladder::EditorSession& session, const ladder::CopyBlockRequest& request,
-                             ClipboardText& clipboardText, Prompts& prompts,
-                             const Language& language, const ladder::PastedLogicSink& pasted) {
+ladder::ViewUpdate copyBlock(ladder::EditorSession& session,
+                             const ladder::CopyBlockRequest& request, ClipboardText& clipboardText,
+                             Prompts& prompts, const Language& language,
+                             const ladder::PastedLogicSink& pasted) {
     if (!request.toClipboard) {
         return ladder::copyBlockIntoProgram(session, request, prompts, language, pasted);
     }

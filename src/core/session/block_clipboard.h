@@ -15,9 +15,10 @@ namespace velmora {
 
 // Carries out the copy block dialog's answer: with `toClipboard` the block's text goes onto
 // the clipboard (the program is not changed), otherwise the block is inserted at the position.
-ladder::ViewUpdate copyBlock(ladder::EditorSession& session, const ladder::CopyBlockRequest& request,
-                             ClipboardText& clipboardText, Prompts& prompts,
-                             const Language& language, const ladder::PastedLogicSink& pasted = {});
+ladder::ViewUpdate copyBlock(ladder::EditorSession& session,
+                             const ladder::CopyBlockRequest& request, ClipboardText& clipboardText,
+                             Prompts& prompts, const Language& language,
+                             const ladder::PastedLogicSink& pasted = {});
 
 // "a partir da área de transferência": asks for the position, reads the clipboard's text into
 // the block buffer and inserts it there. Refused while a logic is open (its edits would be

@@ -134,13 +134,12 @@ TEST_P(AreaFit, PastesOnlyWhereTheRectangleLiesInTheGrid) {
     EXPECT_EQ(at(c.cursor.column + 1, c.cursor.row), "JMP2001000");
     EXPECT_EQ(code(c.cursor.column, c.cursor.row + 1), "CNA");
 }
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AreaFit,
-    ::testing::Values(FitCase{"Column9NeedsColumn10", {9, 0}, false},
-                      FitCase{"Row7NeedsRow8", {0, 7}, false},
-                      FitCase{"Column8ReplacesContactAndCoil", {8, 0}, true},
-                      FitCase{"Column5", {5, 0}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AreaFit,
+                         ::testing::Values(FitCase{"Column9NeedsColumn10", {9, 0}, false},
+                                           FitCase{"Row7NeedsRow8", {0, 7}, false},
+                                           FitCase{"Column8ReplacesContactAndCoil", {8, 0}, true},
+                                           FitCase{"Column5", {5, 0}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AreaClipboard, PasteAtColumn8ReplacesTheCoilAndCompactsRows) {
     logic().element(2, 3).set(jumpTo(4));
@@ -156,16 +155,16 @@ TEST_F(AreaClipboard, PasteAtColumn8ReplacesTheCoilAndCompactsRows) {
     EXPECT_EQ(at(9, 0), "JMP2001000");
     EXPECT_EQ(code(0, 0), "CNA");
     EXPECT_EQ(LinhasUsadas(logic()), 1); // the emptied row 3 is gone
-    EXPECT_EQ(slot.logic(1).number, 1); // the program went back into its slot
+    EXPECT_EQ(slot.logic(1).number, 1);  // the program went back into its slot
 }
 
 struct RuleCase {
     const char* name;
-    int copiedTool;    // placed at column 2, row 0, then copied alone
-    int existingTool;  // already in the logic (0: none) at existingAt
+    int copiedTool;   // placed at column 2, row 0, then copied alone
+    int existingTool; // already in the logic (0: none) at existingAt
     CellPosition existingAt;
     CellPosition pasteAt;
-    int message;       // the refusal's message (0: the paste passes)
+    int message; // the refusal's message (0: the paste passes)
     std::string literal;
 };
 class AreaRules : public AreaClipboard, public ::testing::WithParamInterface<RuleCase> {};
@@ -201,11 +200,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RuleCase{"SecondTimer", kTimerTool, kTimerTool, {5, 2}, {2, 4}, kMsgSecondTimer, {}},
         RuleCase{"ContactInColumn9", kContactTool, 0, {}, {9, 3}, kMsgPastedOutOfPlace, {}},
-        RuleCase{"ContactRightOfATimer", kContactTool, kTimerTool, {3, 0}, {5, 0},
-                 kMsgTimerColumn, {}},
+        RuleCase{
+            "ContactRightOfATimer", kContactTool, kTimerTool, {3, 0}, {5, 0}, kMsgTimerColumn, {}},
         RuleCase{"MoveBesideACoil", kMoveTool, kCoilTool, {9, 0}, {3, 3}, kMsgMoveWithCoil, {}},
-        RuleCase{"SecondDataBlock", kMoveTool, kMoveTool, {1, 4}, {5, 0}, kMsgSecondDataBlock,
-                 {}},
+        RuleCase{"SecondDataBlock", kMoveTool, kMoveTool, {1, 4}, {5, 0}, kMsgSecondDataBlock, {}},
         RuleCase{"TimerAtTheRail", kTimerTool, 0, {}, {0, 2}, kMsgPastedOutOfPlace, {}},
         RuleCase{"ContactAnywhereElse", kContactTool, kContactTool, {0, 0}, {4, 0}, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -282,15 +280,14 @@ TEST_F(LogicClipboard, CutThreeOfFivePasteAtOneRenumbersJumps) {
     EXPECT_TRUE(cut.modified);
     EXPECT_EQ(prompts.shown[0].text, "M244 3");
     ASSERT_EQ(titles(session.program), (std::vector<std::string>{"L1", "L2", "L4", "L5"}));
-    EXPECT_EQ(jumpIn(session.program, 1), jumpTo(3)); // still old logic 4
+    EXPECT_EQ(jumpIn(session.program, 1), jumpTo(3));      // still old logic 4
     EXPECT_EQ(clipboard.logic.cell(3, 1).text, jumpTo(4)); // still old logic 5
 
     prompts.queueInput("1");
     const ViewUpdate paste = pasteLogic(session, clipboard, prompts, language);
     EXPECT_TRUE(paste.modified);
     EXPECT_EQ(paste.scrollTo, 1);
-    ASSERT_EQ(titles(session.program),
-              (std::vector<std::string>{"L3", "L1", "L2", "L4", "L5"}));
+    ASSERT_EQ(titles(session.program), (std::vector<std::string>{"L3", "L1", "L2", "L4", "L5"}));
     EXPECT_EQ(jumpIn(session.program, 1), jumpTo(5)); // old 3 -> old 5, now 5
     EXPECT_EQ(jumpIn(session.program, 2), jumpTo(4)); // old 1 -> old 4, now 4
     EXPECT_EQ(jumpIn(session.program, 5), jumpTo(3)); // old 5 -> old 2, now 3
@@ -376,22 +373,22 @@ INSTANTIATE_TEST_SUITE_P(
         CommandRefusal{"CutBlockWhileOpen", runCutBlock, {"", {}, {}, true, {"M225"}}},
         CommandRefusal{"CutBlockNotDigits", runCutBlock, {"", {"a"}, {}, false, {"M451"}}},
         CommandRefusal{"CutBlockFirstMissing", runCutBlock, {"", {"6"}, {}, false, {"M253"}}},
-        CommandRefusal{"CutBlockLastMissing", runCutBlock,
-                       {"", {"2", "9"}, {}, false, {"M255"}}},
-        CommandRefusal{"CutBlockLastBelowFirst", runCutBlock,
-                       {"", {"3", "2"}, {}, false, {"M254"}}},
+        CommandRefusal{"CutBlockLastMissing", runCutBlock, {"", {"2", "9"}, {}, false, {"M255"}}},
+        CommandRefusal{
+            "CutBlockLastBelowFirst", runCutBlock, {"", {"3", "2"}, {}, false, {"M254"}}},
         CommandRefusal{"CutBlockLastZero", runCutBlock, {"", {"3", "0"}, {}, false, {"M451"}}},
         CommandRefusal{"DeleteBlockWhileOpen", runDeleteBlock, {"", {}, {}, true, {"M225"}}},
         CommandRefusal{"DeleteBlockEmpty", runDeleteBlock, {"", {""}, {}, false, {}}},
         CommandRefusal{"DeleteBlockEmptyLast", runDeleteBlock, {"", {"2", ""}, {}, false, {}}},
-        CommandRefusal{"DeleteBlockFirstNotDigits", runDeleteBlock,
-                       {"", {"-1"}, {}, false, {"M455"}}},
-        CommandRefusal{"DeleteBlockLastNotDigits", runDeleteBlock,
-                       {"", {"2", "x"}, {}, false, {"M454"}}},
-        CommandRefusal{"DeleteBlockFirstMissing", runDeleteBlock,
+        CommandRefusal{
+            "DeleteBlockFirstNotDigits", runDeleteBlock, {"", {"-1"}, {}, false, {"M455"}}},
+        CommandRefusal{
+            "DeleteBlockLastNotDigits", runDeleteBlock, {"", {"2", "x"}, {}, false, {"M454"}}},
+        CommandRefusal{"DeleteBlockFirstMissing",
+                       runDeleteBlock,
                        {"", {"99999999999999999999"}, {}, false, {"M253"}}},
-        CommandRefusal{"DeleteBlockLastBelowFirst", runDeleteBlock,
-                       {"", {"4", "1"}, {}, false, {"M254"}}},
+        CommandRefusal{
+            "DeleteBlockLastBelowFirst", runDeleteBlock, {"", {"4", "1"}, {}, false, {"M254"}}},
         CommandRefusal{"PasteBlockWhileOpen", runPasteBlock, {"", {}, {}, true, {"M225"}}},
         CommandRefusal{"PasteBlockNotDigits", runPasteBlock, {"", {"0"}, {}, false, {"M451"}}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -474,8 +471,7 @@ TEST_P(EveryLogic, LeavesOneEmptyLogic) {
         // Pasted back, exactly the four logics (no duplicate of the last).
         prompts.queueInput("1");
         pasteBlockFromProgram(session, clipboard, prompts, language);
-        EXPECT_EQ(titles(session.program),
-                  (std::vector<std::string>{"L1", "L2", "L3", "L4", ""}));
+        EXPECT_EQ(titles(session.program), (std::vector<std::string>{"L1", "L2", "L3", "L4", ""}));
     }
 }
 INSTANTIATE_TEST_SUITE_P(Cases, EveryLogic,

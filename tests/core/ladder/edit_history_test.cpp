@@ -82,9 +82,9 @@ bool accept(TLogica&) {
 
 struct CommandCase {
     const char* name;
-    int openLogic;                      // 0: none open
-    std::function<void(Rig&)> prepare;  // before the step (not recorded)
-    std::function<void(Rig&)> command;  // the step
+    int openLogic;                     // 0: none open
+    std::function<void(Rig&)> prepare; // before the step (not recorded)
+    std::function<void(Rig&)> command; // the step
 };
 
 class EveryCommand : public ::testing::TestWithParam<CommandCase> {};
@@ -123,49 +123,77 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, EveryCommand,
     ::testing::Values(
         // Editing the open logic.
-        CommandCase{"PlaceContact", 2, {}, [](Rig& r) { r.placeWith(1, {3, 0}); }},
-        CommandCase{"PlaceCoil", 2, {}, [](Rig& r) { r.placeWith(5, {4, 0}); }},
-        CommandCase{"ReplaceAfterYes", 2, {},
+        CommandCase{"PlaceContact",
+                    2,
+                    {},
+                    [](Rig& r) {
+                        r.placeWith(1, {3, 0});
+                    }},
+        CommandCase{"PlaceCoil",
+                    2,
+                    {},
+                    [](Rig& r) {
+                        r.placeWith(5, {4, 0});
+                    }},
+        CommandCase{"ReplaceAfterYes",
+                    2,
+                    {},
                     [](Rig& r) {
                         r.prompts.queueAnswer(Answer::Yes);
                         r.placeWith(2, {0, 0});
                     }},
-        CommandCase{"DeleteElement", 2, {},
+        CommandCase{"DeleteElement",
+                    2,
+                    {},
                     [](Rig& r) {
                         r.state.cursor = {0, 0};
                         ApagaElemento(r.ctx);
                     }},
-        CommandCase{"InsertLink", 2, {},
+        CommandCase{"InsertLink",
+                    2,
+                    {},
                     [](Rig& r) {
                         r.state.cursor = {0, 0};
                         InsereLigacao(r.ctx);
                     }},
-        CommandCase{"HorizontalLine", 2, {},
+        CommandCase{"HorizontalLine",
+                    2,
+                    {},
                     [](Rig& r) {
                         r.state.cursor = {2, 1};
                         TracoHorizontal(r.ctx);
                     }},
-        CommandCase{"CompleteLine", 2, {},
+        CommandCase{"CompleteLine",
+                    2,
+                    {},
                     [](Rig& r) {
                         r.state.cursor = {1, 0};
                         CompletaTraco(r.ctx);
                     }},
-        CommandCase{"DeleteArea", 2, {},
+        CommandCase{"DeleteArea",
+                    2,
+                    {},
                     [](Rig& r) {
                         r.state.area = MarkedArea{0, 0, 2, 0, true};
                         ApagaArea(r.ctx, r.state.area);
                     }},
-        CommandCase{"InsertColumn", 2, {},
+        CommandCase{"InsertColumn",
+                    2,
+                    {},
                     [](Rig& r) {
                         r.state.last = {0, 0};
                         insertColumn(r.ctx);
                     }},
-        CommandCase{"InsertRow", 2, {},
+        CommandCase{"InsertRow",
+                    2,
+                    {},
                     [](Rig& r) {
                         r.state.last = {0, 0};
                         insertRow(r.ctx);
                     }},
-        CommandCase{"CutArea", 2, {},
+        CommandCase{"CutArea",
+                    2,
+                    {},
                     [](Rig& r) {
                         r.state.area = MarkedArea{0, 0, 0, 0, true};
                         cutArea(r.ctx, r.clipboard);
@@ -180,33 +208,43 @@ INSTANTIATE_TEST_SUITE_P(
                         pasteArea(r.ctx, r.clipboard);
                     }},
         // The working copy and the stored logics.
-        CommandCase{"Commit", 2, [](Rig& r) { r.session.workingCopy.element(2, 0).set("CRT1001000"); },
+        CommandCase{"Commit", 2,
+                    [](Rig& r) { r.session.workingCopy.element(2, 0).set("CRT1001000"); },
                     [](Rig& r) { r.session.ConfirmaLogica(accept); }},
-        CommandCase{"EnterOnTheLast", 4, {},
-                    [](Rig& r) { r.session.confirmByEnter(accept, r.prompts); }},
-        CommandCase{"Escape", 2, [](Rig& r) { r.session.workingCopy.element(2, 0).set("CRT1001000"); },
+        CommandCase{
+            "EnterOnTheLast", 4, {}, [](Rig& r) { r.session.confirmByEnter(accept, r.prompts); }},
+        CommandCase{"Escape", 2,
+                    [](Rig& r) { r.session.workingCopy.element(2, 0).set("CRT1001000"); },
                     [](Rig& r) { r.session.DescartaLogica(); }},
-        CommandCase{"DoubleClickOther", 2, {},
-                    [](Rig& r) { r.session.openByDoubleClick(3, accept); }},
-        CommandCase{"InsertLogicButton", 0, {},
-                    [](Rig& r) { insertLogicByButton(r.session, r.prompts); }},
-        CommandCase{"InsertLogicMenu", 0, {},
+        CommandCase{
+            "DoubleClickOther", 2, {}, [](Rig& r) { r.session.openByDoubleClick(3, accept); }},
+        CommandCase{
+            "InsertLogicButton", 0, {}, [](Rig& r) { insertLogicByButton(r.session, r.prompts); }},
+        CommandCase{"InsertLogicMenu",
+                    0,
+                    {},
                     [](Rig& r) {
                         queue(r, {"1"});
                         insertLogicByMenu(r.session, r.prompts, r.language);
                     }},
-        CommandCase{"DeleteLogic", 0, {},
+        CommandCase{"DeleteLogic",
+                    0,
+                    {},
                     [](Rig& r) {
                         queue(r, {"2"});
                         r.prompts.queueAnswer(Answer::Yes);
                         deleteLogic(r.session, r.prompts, r.language);
                     }},
-        CommandCase{"Title", 0, {},
+        CommandCase{"Title",
+                    0,
+                    {},
                     [](Rig& r) {
                         queue(r, {"Novo"});
                         editLogicTitle(r.session, 3, r.prompts, r.language);
                     }},
-        CommandCase{"CutLogic", 0, {},
+        CommandCase{"CutLogic",
+                    0,
+                    {},
                     [](Rig& r) {
                         queue(r, {"2"});
                         r.prompts.queueAnswer(Answer::Yes);
@@ -221,17 +259,23 @@ INSTANTIATE_TEST_SUITE_P(
                         queue(r, {"1"});
                         pasteLogic(r.session, r.clipboard, r.prompts, r.language);
                     }},
-        CommandCase{"CopyBlock", 0, {},
+        CommandCase{"CopyBlock",
+                    0,
+                    {},
                     [](Rig& r) {
                         copyBlockIntoProgram(r.session, CopyBlockRequest{2, 4, 1, false}, r.prompts,
                                              r.language);
                     }},
-        CommandCase{"CutBlock", 0, {},
+        CommandCase{"CutBlock",
+                    0,
+                    {},
                     [](Rig& r) {
                         queue(r, {"2", "3"});
                         cutBlock(r.session, r.clipboard, r.prompts, r.language);
                     }},
-        CommandCase{"DeleteEveryLogic", 0, {},
+        CommandCase{"DeleteEveryLogic",
+                    0,
+                    {},
                     [](Rig& r) {
                         queue(r, {"1", "4"});
                         deleteBlock(r.session, r.prompts, r.language);
@@ -288,7 +332,9 @@ TEST(EditHistoryProperty, UndoAllThenRedoAll) {
         for (int i = 0; i < 40; ++i) {
             rig.history.run(rig.session, rig.state, [&] {
                 const int count = rig.session.program.count();
-                auto any = [&](int n) { return 1 + static_cast<int>(random() % static_cast<unsigned>(n)); };
+                auto any = [&](int n) {
+                    return 1 + static_cast<int>(random() % static_cast<unsigned>(n));
+                };
                 switch (random() % 8) {
                 case 0:
                     if (!rig.session.isOpen()) {
@@ -315,7 +361,8 @@ TEST(EditHistoryProperty, UndoAllThenRedoAll) {
                     rig.session.DescartaLogica();
                     if (rig.clipboard.blockFilled) {
                         queue(rig, {std::to_string(any(count + 1)).c_str()});
-                        pasteBlockFromProgram(rig.session, rig.clipboard, rig.prompts, rig.language);
+                        pasteBlockFromProgram(rig.session, rig.clipboard, rig.prompts,
+                                              rig.language);
                     }
                     break;
                 case 6:

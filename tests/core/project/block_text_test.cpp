@@ -85,12 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Lines of a program file: the last logic is not empty and its last cell is the last
         // line, with no line end after it.
-        LineEndCase{"ProgramFileLinesLf", "0010001CNA1001010#%I0.0\n0020001CNA1001010#%I0.1", 2,
-                    1},
+        LineEndCase{"ProgramFileLinesLf", "0010001CNA1001010#%I0.0\n0020001CNA1001010#%I0.1", 2, 1},
         LineEndCase{"Cr", "0010001CNA1001010#%I0.0\r0020001CNA1001010#%I0.1\r0020003CNA", 2, 2},
         LineEndCase{"CrLfAndEmptyLast", "0010001CNA\r\n00299\r\n", 1, 1},
-        LineEndCase{"NothingReadable", "hello\r\nworld", 0, 0},
-        LineEndCase{"Empty", "", 0, 0},
+        LineEndCase{"NothingReadable", "hello\r\nworld", 0, 0}, LineEndCase{"Empty", "", 0, 0},
         LineEndCase{"OutOfGridSkipped", "0011101CNA\r\n0010021CNA\r\n0000001CNA\r\n0010101X", 1,
                     1}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -60,8 +60,8 @@ bool sameProgram(const TPrograma& a, const TPrograma& b) {
         return false;
     }
     for (int i = 1; i <= a.count(); ++i) {
-        if (!ladder::LogicasIguais(a.logic(i), b.logic(i)) || a.logic(i).title != b.logic(i).title ||
-            a.logic(i).comment != b.logic(i).comment) {
+        if (!ladder::LogicasIguais(a.logic(i), b.logic(i)) ||
+            a.logic(i).title != b.logic(i).title || a.logic(i).comment != b.logic(i).comment) {
             return false;
         }
     }
@@ -79,8 +79,8 @@ protected:
 
 TEST_F(BlockClipboard, CopyToTheClipboardWritesTheTextAndLeavesTheProgram) {
     session.program = programOf(4);
-    const ViewUpdate u = copyBlock(session, CopyBlockRequest{2, 3, 1, true}, clipboardText,
-                                   prompts, language);
+    const ViewUpdate u =
+        copyBlock(session, CopyBlockRequest{2, 3, 1, true}, clipboardText, prompts, language);
     EXPECT_EQ(u, ViewUpdate{});
     EXPECT_EQ(session.program.count(), 4);
     ASSERT_TRUE(clipboardText.text);
@@ -130,8 +130,8 @@ TEST_P(PasteRefusals, ChangeNothing) {
     const ladder::TLogica working = session.workingCopy;
     clipboardText.text = c.clipboard;
     prompts.queueInput(c.typed);
-    const ViewUpdate u = pasteBlockFromClipboard(session, clipboard, clipboardText, prompts,
-                                                 language);
+    const ViewUpdate u =
+        pasteBlockFromClipboard(session, clipboard, clipboardText, prompts, language);
     EXPECT_EQ(u, ViewUpdate{});
     EXPECT_TRUE(sameProgram(session.program, programOf(3)));
     EXPECT_TRUE(ladder::LogicasIguais(session.workingCopy, working));
@@ -198,7 +198,8 @@ TPrograma generated(std::mt19937& random, int n) {
     TPrograma p = programOf(n);
     for (int i = 1; i <= n; ++i) {
         if (random() % 2 == 0) {
-            p.logic(i).cell(3, 1).set(jumpTo(1 + static_cast<int>(random() % static_cast<unsigned>(n))));
+            p.logic(i).cell(3, 1).set(
+                jumpTo(1 + static_cast<int>(random() % static_cast<unsigned>(n))));
             p.logic(i).cell(5, 1).set("JMP2001000");
         }
         if (random() % 3 == 0) {
