@@ -24,15 +24,21 @@ public:
     // step was recorded.
     bool commit(const EditorSession& session, const EditorState& state);
 
-    // Runs `command` as one step.
+    // Runs `command` as one step. A command run from inside another is part of its step.
     template <class Command>
     decltype(auto) run(const EditorSession& session, const EditorState& state, Command&& command) {
-        begin(session, state);
+        if (depth_++ == 0) {
+            begin(session, state);
+        }
         struct Commit {
             EditHistory& history;
             const EditorSession& session;
             const EditorState& state;
-            ~Commit() { history.commit(session, state); }
+            ~Commit() {
+                if (--history.depth_ == 0) {
+                    history.commit(session, state);
+                }
+            }
         } commit{*this, session, state};
         return command();
     }
@@ -80,6 +86,7 @@ private:
     Snapshot lastWorkingCopy_;
     Side pending_;
     bool begun_ = false;
+    int depth_ = 0;
 };
 
 // Whether two logics hold the same content: cells, title, comment and number.

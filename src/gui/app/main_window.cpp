@@ -86,7 +86,7 @@ void MainWindow::buildMenus() {
     b.items(projeto, {"-", "miSair"});
 
     QMenu* edicao = b.menu(bar, "miEdicao");
-    b.items(edicao, {"miInserirLogica", "miIrParLogica", "-", "miCopiarLogica", "miRecortarLogica",
+    b.items(edicao, {"miDesfazer", "miRefazer", "-", "miInserirLogica", "miIrParLogica", "-", "miCopiarLogica", "miRecortarLogica",
                      "miColarLogica", "miApagarLogica", "-", "miCopiarBlocoLogicas",
                      "miRecortaBlocoLogicas"});
     QMenu* colaBloco = b.menu(edicao, "miColaBlocoLogicas");
@@ -137,7 +137,7 @@ void MainWindow::buildToolBars() {
     addToolBar(Qt::TopToolBarArea, main);
     b.tools(main, {"TbNovo",     "TbAbrir",       "TbSalvar",         "TbImprimir",
                    "-",          "TbRecortar",    "TbCopiar",         "TbColar",
-                   "-",          "TbCompila",     "TbInsereLogica",   "-",
+                   "TbDesfazer", "TbRefazer", "-",          "TbCompila",     "TbInsereLogica",   "-",
                    "TbConectar", "TbDesconectar", "TbDownLoad",       "TbUpload",
                    "TbRun",      "TbStop",        "TbMonitorar",      "TbPMonitorar",
                    "-",          "TbTabSimb",     "TbTabComp",        "TbTabRec",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/workspace.h"
+#include "gui/adapters/qt_clipboard.h"
 #include "gui/adapters/qt_prompts.h"
 
 #include <QMainWindow>
@@ -42,6 +43,9 @@ public:
     Prompts& prompts() { return *prompts_; }
     // Boxes go to `prompts` instead of real message boxes (tests script the answers).
     void usePrompts(Prompts& prompts) { prompts_ = &prompts; }
+    // The system clipboard's text; tests put a double in its place.
+    ClipboardText& clipboardText() { return *clipboard_; }
+    void useClipboard(ClipboardText& clipboard) { clipboard_ = &clipboard; }
 
     // Sets every caption and hint from the language table.
     void retranslate();
@@ -88,6 +92,8 @@ private:
     Workspace ws_;
     QtPrompts qtPrompts_;
     Prompts* prompts_ = &qtPrompts_;
+    QtClipboardText qtClipboard_;
+    ClipboardText* clipboard_ = &qtClipboard_;
     QStackedWidget* notebook_ = nullptr;
     gui::LadderPage* ladderPage_ = nullptr;
     // The action of each component of controlStates(), in its order (null when missing).

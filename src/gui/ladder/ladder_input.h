@@ -49,6 +49,10 @@ private:
         MainWindow& window_;
     };
 
+    // Runs an edit of the ladder as one step of the edit history.
+    template <class Command>
+    decltype(auto) recorded(Command&& command);
+
     ladder::InputHooks hooks();
     ladder::EditorContext context();
     ladder::PlaceOutcome follow(const ladder::EditResult& result);
