@@ -25,12 +25,10 @@
 
 namespace velmora::gui {
 
-template <class Command>
-decltype(auto) LadderInput::recorded(Command&& command) {
+template <class Command> decltype(auto) LadderInput::recorded(Command&& command) {
     Workspace& ws = window_.workspace();
     return ws.history.run(ws.ladder, ws.ladderEditor, std::forward<Command>(command));
 }
-
 
 namespace {
 
@@ -262,7 +260,8 @@ void LadderInput::wireMenus() {
                         m->hide();
                     }
                 }
-                apply(recorded([&] { return controller_->menuItem(a->objectName().toStdString()); }));
+                apply(
+                    recorded([&] { return controller_->menuItem(a->objectName().toStdString()); }));
             });
         }
     }
@@ -331,6 +330,8 @@ void LadderInput::apply(const InputResult& result, QPoint menuAt) {
         (result.entryChanged || result.entryRefused || !editValor_->isVisible())) {
         syncEntry(result.entryRefused);
     }
+    // What an edit or a mark changed (undo, the area commands) shows in the controls.
+    window_.refreshControls();
     if (result.menu && page_ != nullptr) {
         QPoint at = menuAt;
         if (result.menu->atCursor || at.isNull()) {
@@ -426,10 +427,9 @@ bool LadderInput::imageEvent(QEvent* event) {
         auto* memo = page_->findChild<QPlainTextEdit*>(QStringLiteral("MemoComentario"));
         const bool memoVisible = memo != nullptr && memo->isVisible();
         const QPoint global = mouse->globalPosition().toPoint();
-        apply(recorded([&] {
-            return controller_->mouseDown(g, button, p.x(), p.y(), memoVisible);
-        }),
-              global);
+        apply(
+            recorded([&] { return controller_->mouseDown(g, button, p.x(), p.y(), memoVisible); }),
+            global);
         return true;
     }
     case QEvent::MouseButtonRelease:
@@ -471,7 +471,8 @@ bool LadderInput::windowKey(QObject* watched, QKeyEvent* key) {
     }
     if (!key->text().isEmpty()) {
         for (QChar ch : key->text()) {
-            apply(recorded([&] { return controller_->keyPress(static_cast<char>(ch.toLatin1())); }));
+            apply(
+                recorded([&] { return controller_->keyPress(static_cast<char>(ch.toLatin1())); }));
         }
     }
     if (!ladderPage) {

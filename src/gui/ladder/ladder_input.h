@@ -50,8 +50,7 @@ private:
     };
 
     // Runs an edit of the ladder as one step of the edit history.
-    template <class Command>
-    decltype(auto) recorded(Command&& command);
+    template <class Command> decltype(auto) recorded(Command&& command);
 
     ladder::InputHooks hooks();
     ladder::EditorContext context();

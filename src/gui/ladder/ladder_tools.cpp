@@ -102,8 +102,8 @@ void LadderTools::wireCommands() {
         follow(recorded([&] { return insertLogicByButton(ws.ladder, window_.prompts()); }));
     });
     on("miInserirLogica", [this, &ws] {
-        follow(recorded(
-            [&] { return insertLogicByMenu(ws.ladder, window_.prompts(), ws.language); }));
+        follow(
+            recorded([&] { return insertLogicByMenu(ws.ladder, window_.prompts(), ws.language); }));
     });
     on("miApagarLogica", [this, &ws] {
         follow(recorded([&] { return deleteLogic(ws.ladder, window_.prompts(), ws.language); }));

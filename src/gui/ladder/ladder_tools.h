@@ -37,8 +37,7 @@ public:
     void setMouseHandling(bool on) { mouseHandling_ = on; }
 
     // Runs an edit of the ladder as one step of the edit history.
-    template <class Command>
-    decltype(auto) recorded(Command&& command) {
+    template <class Command> decltype(auto) recorded(Command&& command) {
         Workspace& ws = workspace();
         return ws.history.run(ws.ladder, ws.ladderEditor, std::forward<Command>(command));
     }

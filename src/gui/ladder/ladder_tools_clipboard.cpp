@@ -89,9 +89,8 @@ void LadderTools::wireClipboard() {
         }
     });
 
-    on("miCopiarLogica", [this, &ws] {
-        follow(copyLogic(ws.ladder, ws.clipboard, window_.prompts(), ws.language));
-    });
+    on("miCopiarLogica",
+       [this, &ws] { follow(copyLogic(ws.ladder, ws.clipboard, window_.prompts(), ws.language)); });
     on("miRecortarLogica", [this, &ws] {
         follow(recorded(
             [&] { return cutLogic(ws.ladder, ws.clipboard, window_.prompts(), ws.language); }));
