@@ -3,12 +3,11 @@
 // contacts, a vertical link and a coil, about what fills the controller's code area at 500
 // logics. Target: 500 logics under 25 ms, and 500 at most 2.2 times 250.
 #include "core/compiler/compile_driver.h"
-#include "core/compiler/program_compile.h"
-#include "core/ladder/cell.h"
+#include "core/ladder/model/cell.h"
 
 #include <benchmark/benchmark.h>
 
-#include <array>
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -51,31 +50,8 @@ MemoryMap benchMap() {
     return m;
 }
 
-void BM_CompileProgram(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    std::array<ladder::TPrograma, 20> slots;
-    ladder::setLogicCount(slots[0], count);
-    for (int i = 1; i <= count; ++i) {
-        slots[0].logic(i) = logic(i);
-        slots[0].logic(i).number = i;
-    }
-    const MemoryMap map = benchMap();
-    std::int32_t size = 0;
-    for (auto _ : state) {
-        const compiler::CompileResult r = compiler::compileLadderProgram(slots, 1, map);
-        size = r.codeSize;
-        benchmark::DoNotOptimize(r.checksum);
-        if (!r.ok()) {
-            state.SkipWithError("compile failed");
-            break;
-        }
-    }
-    state.counters["code_bytes"] = size;
-}
-BENCHMARK(BM_CompileProgram)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
-
-// The compile a download runs: the same, plus the commit check of every logic and the
-// consistency checks.
+// The compile a download runs, with the commit check of every logic and the consistency
+// checks.
 void BM_CompilaPrograma(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     project::TProjeto project;
@@ -86,12 +62,22 @@ void BM_CompilaPrograma(benchmark::State& state) {
     }
     const MemoryMap map = benchMap();
     std::size_t diagnostics = 0;
+    std::int32_t size = 0;
     for (auto _ : state) {
         const compiler::ProgramCompile r = compiler::CompilaPrograma(project, map);
         benchmark::DoNotOptimize(r.checksum);
+        size = r.codeSize;
         // Only the program-area size may be refused here: the time is what is measured.
         diagnostics = r.diagnostics.size();
+        const bool failed =
+            std::any_of(r.diagnostics.begin(), r.diagnostics.end(),
+                        [](const auto& d) { return d.kind != compiler::DiagnosticKind::Size; });
+        if (failed) {
+            state.SkipWithError("compile failed");
+            break;
+        }
     }
+    state.counters["code_bytes"] = size;
     state.counters["diagnostics"] = static_cast<double>(diagnostics);
 }
 BENCHMARK(BM_CompilaPrograma)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);

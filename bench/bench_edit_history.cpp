@@ -1,7 +1,7 @@
 // The edit history over a full program: 1,000 single-cell edits of the open logic in a
 // 999-logic program. Targets: the history holds under 32 MB (heap in use, measured), and one
 // undo or redo (without the layout pass) takes under 1 ms.
-#include "core/ladder/edit_history.h"
+#include "core/ladder/editing/edit_history.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // The ladder page's layout pass over a 999-logic program, and one paint of the visible page
 // scrolled to logic 500. The canvas counts calls and draws nothing, so these figures are the
 // drawing code's own cost; the raster work of the screen adapter comes on top.
-#include "core/ladder/catalogue.h"
-#include "core/ladder/cell.h"
-#include "core/ladder/ladder_layout.h"
+#include "core/ladder/drawing/ladder_layout.h"
+#include "core/ladder/model/catalogue.h"
+#include "core/ladder/model/cell.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Memory held by a full ladder program: 999 logics (the most a file can number) with 20 filled
 // cells each. The target is under 10 MB; the run fails when it is not met.
-#include "core/ladder/cell.h"
-#include "core/ladder/program.h"
+#include "core/ladder/model/cell.h"
+#include "core/ladder/model/program.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 // Save and load of a 999-logic project (target: each well under 50 ms).
-#include "core/ladder/program.h"
+#include "core/ladder/model/program.h"
 #include "core/project/project_file.h"
 
 #include <benchmark/benchmark.h>

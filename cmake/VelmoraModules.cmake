@@ -37,8 +37,7 @@ function(velmora_core_test name)
   target_link_libraries(${target} PRIVATE velmora_core_${name} velmora_test_support ${ARG_LIBS}
                                           GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${target} PRIVATE
-    VELMORA_DATA_DIR="${VELMORA_SOURCE_DATA_DIR}"
-    VELMORA_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
+    VELMORA_DATA_DIR="${VELMORA_SOURCE_DATA_DIR}")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
 endfunction()

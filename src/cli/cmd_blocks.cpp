@@ -5,8 +5,8 @@
 // errors.
 #include "cli/cli.h"
 
-#include "core/ladder/clipboard.h"
-#include "core/ladder/logic_commands.h"
+#include "core/ladder/editing/clipboard.h"
+#include "core/ladder/editing/logic_commands.h"
 #include "core/project/block_text.h"
 #include "core/project/project_file.h"
 #include "core/session/block_clipboard.h"

@@ -2,7 +2,7 @@
 // sectioned project file, scrambled unless --plain.
 #include "cli/cli.h"
 
-#include "core/ladder/program.h"
+#include "core/ladder/model/program.h"
 #include "core/project/project_file.h"
 #include "core/text/cp1252.h"
 

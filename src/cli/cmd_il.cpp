@@ -1,9 +1,9 @@
 // velmora-cli il FILE.vlp: the instruction list of the main program.
 #include "cli/cli.h"
 
+#include "core/compiler/compile_driver.h"
 #include "core/compiler/expressions.h"
 #include "core/compiler/instruction_list.h"
-#include "core/compiler/program_compile.h"
 #include "core/project/project_file.h"
 #include "core/text/cp1252.h"
 
@@ -43,7 +43,9 @@ int runIl(Context& ctx) {
     }
     const Language language = compile_cli::loadLanguage(ctx);
     for (const auto& e : state.errors) {
-        *ctx.err << "velmora-cli: " << text::cp1252ToUtf8(compiler::compileErrorText(e, language))
+        *ctx.err << "velmora-cli: "
+                 << text::cp1252ToUtf8(
+                        compiler::diagnosticText(compiler::compileDiagnostic(e), language))
                  << "\n";
     }
     return 1;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/ladder/clipboard.h"
-#include "core/ladder/edit_history.h"
-#include "core/ladder/editor_session.h"
-#include "core/ladder/editor_state.h"
+#include "core/ladder/editing/clipboard.h"
+#include "core/ladder/editing/edit_history.h"
+#include "core/ladder/editing/editor_session.h"
+#include "core/ladder/editing/editor_state.h"
 #include "core/lang/language.h"
 #include "core/operands/operand_tables.h"
 #include "core/project/home.h"

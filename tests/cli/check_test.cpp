@@ -29,6 +29,11 @@ struct CleanCase {
     const char* checksum;
 };
 
+// Failure messages name the case.
+void PrintTo(const CleanCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CheckClean : public ::testing::TestWithParam<CleanCase> {};
 
 TEST_P(CheckClean, Downloadable) {

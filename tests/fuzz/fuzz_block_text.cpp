@@ -1,6 +1,6 @@
 // Arbitrary bytes as the clipboard's text, pasted into a program of random size: never a
 // crash, never more than 999 logics, every cell of the result storable.
-#include "core/ladder/clipboard.h"
+#include "core/ladder/editing/clipboard.h"
 #include "core/project/ladder_section.h"
 #include "core/session/block_clipboard.h"
 

@@ -6,7 +6,7 @@
 #include "core/compiler/expression_text.h"
 #include "core/compiler/expressions.h"
 #include "core/compiler/instruction_list.h"
-#include "core/ladder/program.h"
+#include "core/ladder/model/program.h"
 
 #include <array>
 

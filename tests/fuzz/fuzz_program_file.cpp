@@ -1,6 +1,6 @@
 // The .vlm program reader on arbitrary bytes: it never crashes, and the program it reads is
 // written in a form that reads back to the same lines.
-#include "core/ladder/program.h"
+#include "core/ladder/model/program.h"
 #include "core/project/ladder_section.h"
 #include "core/text/atomic_file.h"
 #include "core/text/line_file.h"

@@ -1,6 +1,6 @@
 // The project file reader on arbitrary bytes: it never crashes, and what it accepts is written
 // in a form that reads back to the same text.
-#include "core/ladder/program.h"
+#include "core/ladder/model/program.h"
 #include "core/project/project_file.h"
 #include "core/text/line_file.h"
 

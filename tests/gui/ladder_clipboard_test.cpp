@@ -1,4 +1,4 @@
-#include "core/ladder/cell.h"
+#include "core/ladder/model/cell.h"
 #include "core/project/block_text.h"
 #include "core/project/home.h"
 #include "core/workspace.h"

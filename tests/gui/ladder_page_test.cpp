@@ -1,5 +1,5 @@
-#include "core/ladder/catalogue.h"
-#include "core/ladder/cell.h"
+#include "core/ladder/model/catalogue.h"
+#include "core/ladder/model/cell.h"
 #include "core/lang/language_file.h"
 #include "core/project/project_file.h"
 #include "core/workspace.h"

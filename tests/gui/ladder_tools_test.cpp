@@ -1,5 +1,5 @@
-#include "core/ladder/catalogue.h"
-#include "core/ladder/editor_state.h"
+#include "core/ladder/editing/editor_state.h"
+#include "core/ladder/model/catalogue.h"
 #include "core/workspace.h"
 #include "gui/app/main_window.h"
 #include "gui/ladder/ladder_page.h"

@@ -1,6 +1,6 @@
 // The main window applies the control table: every control of its menus and tool bars has a
 // rule, the pages switch with the notebook buttons, and the title follows the project.
-#include "core/ladder/cell.h"
+#include "core/ladder/model/cell.h"
 #include "core/session/control_states.h"
 #include "gui/app/main_window.h"
 #include "gui/ladder/ladder_input.h"

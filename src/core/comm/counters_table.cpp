@@ -1,6 +1,6 @@
 #include "core/comm/counters_table.h"
 
-#include "core/ladder/cell.h"
+#include "core/ladder/model/cell.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "core/comm/timers_table.h"
 
-#include "core/ladder/cell.h"
+#include "core/ladder/model/cell.h"
 #include "core/text/strings.h"
 
 #include <algorithm>
@@ -32,7 +32,8 @@ std::string timerNumber(std::string_view cellText) {
     return op.size() > 2 ? op.substr(2) : std::string();
 }
 
-// Registration step 4 (column 1 is not touched).
+// A row from a timer's first cell: number, kind, preset, base and whether it is sent (the
+// row's first column is left as it is).
 void fillRow(TimerRow& row, std::string_view cellText) {
     row.id = timerNumber(cellText);
     row.kind = std::string(timerKindText(ladder::CodigoCelula(cellText)));

@@ -3,7 +3,7 @@
 // The timers table: one row per timer element of the ladder (TON, TOF, TPP), mirroring the
 // parameters its first cell carries, and the timer configuration lines made from it.
 
-#include "core/ladder/program.h"
+#include "core/ladder/model/program.h"
 
 #include <functional>
 #include <string>

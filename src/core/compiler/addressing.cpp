@@ -2,7 +2,7 @@
 
 #include "core/compiler/code_generator.h"
 #include "core/compiler/compile_state.h"
-#include "core/compiler/program_compile.h"
+#include "core/compiler/logic_compile.h"
 #include "core/text/strings.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // where each logic's code begins. Sizes come from compiling every logic on its own; calls and
 // jumps have a fixed size, so their targets need not be known yet.
 
-#include "core/ladder/program.h"
+#include "core/ladder/model/program.h"
 #include "core/operands/memory_map.h"
 #include "core/project/projeto.h"
 

@@ -1,7 +1,7 @@
 #include "core/compiler/block_merge.h"
 
 #include "core/compiler/expression_text.h"
-#include "core/ladder/cell.h"
+#include "core/ladder/model/cell.h"
 #include "core/operands/operand_class.h"
 
 #include <algorithm>

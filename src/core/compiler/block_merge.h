@@ -4,7 +4,7 @@
 // block or fast counter left behind are merged into one function line per block.
 
 #include "core/compiler/compile_state.h"
-#include "core/ladder/program.h"
+#include "core/ladder/model/program.h"
 
 #include <string>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "core/compiler/compile_state.h"
 #include "core/compiler/consistency.h"
 #include "core/compiler/expressions.h"
-#include "core/compiler/program_compile.h"
+#include "core/compiler/logic_compile.h"
 #include "core/compiler/validation.h"
 #include "core/text/strings.h"
 
@@ -192,7 +192,7 @@ ProgramCompile CompilaPrograma(project::TProjeto& project, const MemoryMap& map,
         }
     }
     for (const auto& e : state.errors) {
-        diags.push_back({DiagnosticKind::Compile, e.logic, true, e.message, {}, e.detail});
+        diags.push_back(compileDiagnostic(e));
     }
     if (input.debugFolder) {
         result.debugWrite = writeDebugList(*input.debugFolder, state);
@@ -212,6 +212,10 @@ ProgramCompile CompilaPrograma(project::TProjeto& project, const MemoryMap& map,
     }
     project.codeSize = result.codeSize;
     return result;
+}
+
+CompileDiagnostic compileDiagnostic(const CompileError& e) {
+    return {DiagnosticKind::Compile, e.logic, true, e.message, {}, e.detail};
 }
 
 std::string diagnosticText(const CompileDiagnostic& d, const Language& language) {

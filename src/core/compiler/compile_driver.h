@@ -5,7 +5,8 @@
 // size and checksum, and every reason the code cannot be sent, each with its logic number.
 
 #include "core/comm/timers_table.h"
-#include "core/ladder/program.h"
+#include "core/compiler/compile_state.h"
+#include "core/ladder/model/program.h"
 #include "core/lang/language.h"
 #include "core/operands/memory_map.h"
 #include "core/project/projeto.h"
@@ -72,6 +73,9 @@ struct CompileInput {
 // call, so two compiles of the same project give the same result.
 ProgramCompile CompilaPrograma(project::TProjeto& project, const MemoryMap& map,
                                const CompileInput& input = {});
+
+// A stage's error as the compile reports it.
+CompileDiagnostic compileDiagnostic(const CompileError& e);
 
 // The user-visible text: "Lógica nnn: " (for a logic), the message or the product's own text,
 // and the detail in parentheses after a message.

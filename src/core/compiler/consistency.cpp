@@ -1,6 +1,6 @@
 #include "core/compiler/consistency.h"
 
-#include "core/ladder/cell.h"
+#include "core/ladder/model/cell.h"
 
 #include <algorithm>
 #include <string_view>

@@ -3,7 +3,7 @@
 // The checks a program passes before it is downloaded: a timer, counter or coil written by
 // more than one element, and a set coil without its reset (or the reverse).
 
-#include "core/ladder/program.h"
+#include "core/ladder/model/program.h"
 
 #include <functional>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "core/compiler/il_blocks.h"
 
-#include "core/ladder/cell.h"
+#include "core/ladder/model/cell.h"
 
 #include <array>
 #include <string_view>
@@ -156,15 +156,17 @@ private:
                     el(c, rr).clear();
                     link(2 * c + 2, rr).clear();
                 }
-                if (c >= 1) {
-                    for (int rr = 0; rr <= kLastRow; ++rr) {
-                        const std::string& right = el(c + 1, rr).text;
-                        const bool secondTimer = startsWith(right, "TON2") ||
-                                                 startsWith(right, "TOF2") ||
-                                                 startsWith(right, "TPP2");
-                        if (!el(c - 1, rr).empty() && !right.empty() && !secondTimer) {
-                            el(c, rr).set("CRT1001000");
-                        }
+                // A row whose element moved right keeps its input through a line in the
+                // emptied column: from the element before it, the rail in column 0, or the
+                // vertical link a parallel branch hangs from.
+                for (int rr = 0; rr <= kLastRow; ++rr) {
+                    const std::string& right = el(c + 1, rr).text;
+                    const bool secondTimer = startsWith(right, "TON2") ||
+                                             startsWith(right, "TOF2") || startsWith(right, "TPP2");
+                    const bool fed = c == 0 || !el(c - 1, rr).empty() || isLink(2 * c, rr - 1) ||
+                                     isLink(2 * c, rr);
+                    if (fed && !right.empty() && !secondTimer) {
+                        el(c, rr).set(c == 0 ? "CRT1001010" : "CRT1001000");
                     }
                 }
                 shifted = true;

@@ -6,7 +6,7 @@
 // preceded by CR LF.
 
 #include "core/compiler/compile_state.h"
-#include "core/ladder/program.h"
+#include "core/ladder/model/program.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "core/compiler/validation.h"
 
-#include "core/ladder/catalogue.h"
-#include "core/ladder/cell.h"
+#include "core/ladder/model/catalogue.h"
+#include "core/ladder/model/cell.h"
 #include "core/text/strings.h"
 
 #include <array>

@@ -4,9 +4,9 @@
 // lines, every operand filled, every element connected where current must reach it, the
 // coils of the last column closed up.
 
-#include "core/ladder/catalogue.h"
-#include "core/ladder/editor_session.h"
-#include "core/ladder/program.h"
+#include "core/ladder/editing/editor_session.h"
+#include "core/ladder/model/catalogue.h"
+#include "core/ladder/model/program.h"
 #include "core/lang/language.h"
 #include "core/seams/prompts.h"
 

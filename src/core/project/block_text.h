@@ -4,7 +4,7 @@
 // program holding the block's logics (numbered 1 ... k, cells as they stand), then one empty
 // logic and the doubled name line, every line ended by CR LF.
 
-#include "core/ladder/program.h"
+#include "core/ladder/model/program.h"
 #include "core/project/ladder_section.h"
 
 #include <string>

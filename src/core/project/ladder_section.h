@@ -4,7 +4,7 @@
 // cell lines "qqqrrss" + text, a title line "qqq99" + title, comment lines "qqq97" + line, and
 // the program name twice as "00198" + name.
 
-#include "core/ladder/program.h"
+#include "core/ladder/model/program.h"
 #include "core/text/atomic_file.h"
 
 #include <filesystem>

@@ -5,7 +5,7 @@
 // Side files holding a grid are read as one line per data row, cells separated by ";" (the
 // same form as the table's project-file section).
 
-#include "core/ladder/program.h"
+#include "core/ladder/model/program.h"
 #include "core/project/file_report.h"
 #include "core/project/projeto.h"
 

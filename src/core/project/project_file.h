@@ -3,7 +3,7 @@
 // The project file (.vlp): save and open of the sectioned, scrambled form, and the open of the
 // older multi-file layout (see older_layout.h).
 
-#include "core/ladder/program.h"
+#include "core/ladder/model/program.h"
 #include "core/project/file_framing.h"
 #include "core/project/file_report.h"
 #include "core/project/ladder_section.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/comm/sharing_table.h"
-#include "core/ladder/program.h"
+#include "core/ladder/model/program.h"
 #include "core/project/config_geral.h"
 #include "core/tables/hmi_string_table.h"
 #include "core/tables/recipe_grid.h"

@@ -3,7 +3,7 @@
 // The block commands that go through the system clipboard: the copy block dialog's answer
 // (into the program, or as text onto the clipboard) and the paste from the clipboard.
 
-#include "core/ladder/clipboard.h"
+#include "core/ladder/editing/clipboard.h"
 #include "core/seams/clipboard_text.h"
 
 namespace velmora::comm {

@@ -3,7 +3,7 @@
 // TFrmCopiabloco: the copy block dialog. First logic SePI, last logic SePf, insert position
 // SePC and CBCopiaAreaTransferencia, which hides the position.
 
-#include "core/ladder/clipboard.h"
+#include "core/ladder/editing/clipboard.h"
 #include "core/lang/language.h"
 
 #include <QDialog>

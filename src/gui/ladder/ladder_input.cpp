@@ -1,7 +1,7 @@
 #include "gui/ladder/ladder_input.h"
 
 #include "core/compiler/validation.h"
-#include "core/ladder/logic_commands.h"
+#include "core/ladder/editing/logic_commands.h"
 #include "core/session/control_states.h"
 #include "gui/adapters/qt_text.h"
 #include "gui/app/main_window.h"

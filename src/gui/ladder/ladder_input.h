@@ -4,8 +4,8 @@
 // drawing, and the context menus of the elements: Qt events turned into the input controller's
 // events, and its answers turned into redraws, the entry field and the menus.
 
-#include "core/ladder/editor_commands.h"
-#include "core/ladder/input_controller.h"
+#include "core/ladder/editing/editor_commands.h"
+#include "core/ladder/input/input_controller.h"
 #include "core/seams/prompts.h"
 
 #include <QObject>

@@ -4,8 +4,8 @@
 // large as the visible image, shown by ImageLadder inside ScrollBoxLadder, with ScrollBarLadder
 // beside it. Only the logics that intersect the image are drawn on each pass.
 
-#include "core/ladder/ladder_layout.h"
-#include "core/ladder/monitor_hooks.h"
+#include "core/ladder/drawing/ladder_layout.h"
+#include "core/ladder/drawing/monitor_hooks.h"
 #include "core/workspace.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "gui/ladder/ladder_tools.h"
 
 #include "core/compiler/validation.h"
-#include "core/ladder/logic_commands.h"
+#include "core/ladder/editing/logic_commands.h"
 #include "gui/app/main_window.h"
 #include "gui/ladder/ladder_page.h"
 #include "gui/ladder/ladder_tools_images.h"

@@ -5,7 +5,7 @@
 // and runs the editing operations and the logic commands. What is enabled follows the main
 // window's control table.
 
-#include "core/ladder/editor_commands.h"
+#include "core/ladder/editing/editor_commands.h"
 #include "core/workspace.h"
 
 #include <QCursor>

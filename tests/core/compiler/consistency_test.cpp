@@ -47,6 +47,11 @@ struct Case {
     std::vector<ConsistencyWarning> lines;
 };
 
+// Failure messages name the case.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Consistency : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Consistency, Lines) {
@@ -100,6 +105,11 @@ struct GoOnCase {
     bool userGoesOn;
     bool result;
 };
+
+// Failure messages name the case.
+void PrintTo(const GoOnCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ConsistencyGate : public ::testing::TestWithParam<GoOnCase> {};
 

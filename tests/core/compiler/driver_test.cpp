@@ -3,13 +3,15 @@
 #include "core/compiler/addressing.h"
 #include "core/compiler/code_generator.h"
 #include "core/compiler/compile_driver.h"
-#include "core/compiler/program_compile.h"
 #include "core/lang/language_file.h"
+#include "core/text/line_file.h"
 #include "ladder_builder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <unistd.h>
 
 namespace velmora::compiler {
 namespace {
@@ -39,14 +41,6 @@ void setLogics(ladder::TPrograma& p, const std::vector<ladder::TLogica>& logics)
     }
 }
 
-// Bytes of one logic compiled on its own.
-std::int64_t logicBytes(const ladder::TLogica& logic, const ladder::TPrograma& program) {
-    CompileState s;
-    s.addresses.slotAddress = [](std::string_view) { return std::uint16_t{0}; };
-    s.addresses.logicPosition = [](int, int) { return std::int32_t{0}; };
-    return TamanhoCodigo(compileLogic(logic, s, &program));
-}
-
 std::vector<DiagnosticKind> kinds(const ProgramCompile& r) {
     std::vector<DiagnosticKind> k;
     for (const auto& d : r.diagnostics) {
@@ -67,10 +61,10 @@ TEST(Addressing, TwoSlotPositions) {
     const MemoryMap map = shippedMap(0x1000);
 
     const ProgramAddresses a = EnderecaProgramas(p, map);
-    const std::int64_t first = logicBytes(p.program(1).logic(1), p.program(1));
-    const std::int64_t second = logicBytes(p.program(1).logic(2), p.program(1));
-    ASSERT_GT(first, 0);
-    ASSERT_GT(second, first);
+    // AND(%I0.0,1,%Q0.0) is 8 bytes; the two coils take AND(%I0.0,1,B0), AND(B0,1,%Q0.1)
+    // and AND(B0,1,%Q0.3), 8 bytes each.
+    const std::int64_t first = 8;
+    const std::int64_t second = 24;
     ASSERT_EQ(a.slots.size(), 3u);
     EXPECT_EQ(a.slots[1].start, 0x1000);
     EXPECT_EQ(a.slots[1].positions, (std::vector<std::int64_t>{0, 0x1000, 0x1000 + first}));
@@ -102,22 +96,81 @@ TEST(Addressing, FastCounterSlotLine) {
               std::vector<std::string>{"CRPS(0," + std::to_string(a.slots[2].start) + ")"});
 }
 
-TEST(Driver, AgreesWithWholeProgramCompile) {
+TEST(Driver, TimersAndCountersReachTheDownload) {
     project::TProjeto p;
-    LogicBuilder timer;
-    timer.contact(0, 0, "%I0.5").vertical(1, 0, "TON", {"%T1", "10", "1", "1"});
-    timer.wires(2, 8, 0).coil(0, "%Q0.4");
-    setLogics(p.program(1),
-              {simpleRung("%I0.0", "%Q0.0"), timer.logic, simpleRung("%I0.1", "%Q0.1", "CBP")});
-    const MemoryMap map = shippedMap(0x2E00);
+    LogicBuilder t;
+    t.contact(0, 0, "%I0.0")
+        .vertical(1, 0, "TON", {"%T3", "10", "1", "1"})
+        .contact(2, 0, "%I0.1")
+        .wires(3, 8, 0)
+        .coil(0, "%Q0.0");
+    LogicBuilder c;
+    c.contact(0, 0, "%I0.2")
+        .vertical(1, 0, "CUP", {"%C1", "5"})
+        .contact(0, 1, "%I0.3")
+        .wires(2, 8, 0)
+        .coil(0, "%Q0.1");
+    setLogics(p.program(1), {t.logic, c.logic, simpleRung("%I0.4", "%Q0.2")});
+    const MemoryMap map = shippedMap(0x1000);
     const ProgramCompile r = CompilaPrograma(p, map);
-    const CompileResult other = compileLadderProgram(p.programs, p.programCount, map);
-    EXPECT_EQ(r.lines, other.lines);
-    EXPECT_EQ(r.presetLines, other.presetLines);
-    EXPECT_EQ(r.codeSize, other.codeSize);
-    EXPECT_EQ(r.checksum, other.checksum);
-    EXPECT_TRUE(r.downloadable());
-    EXPECT_TRUE(other.ok());
+    for (const auto& d : r.diagnostics) {
+        ADD_FAILURE() << "logic " << d.logic << ": " << d.message << " " << d.detail;
+    }
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"TIMERON(%I0.0,3,B0)", "AND(B0,%I0.1,%Q0.0)",
+                                                 "COUNTERUP(%I0.2,%I0.3,1,%Q0.1)",
+                                                 "AND(%I0.4,1,%Q0.2)", "EP"}));
+    // Timer lines and counter lines both reach the download.
+    EXPECT_EQ(r.presetLines,
+              (std::vector<std::string>{"TIMERP(3,10)", "TIMERB(3,0)", "COUNTERP(1,5)"}));
+    EXPECT_EQ(r.codeSize, 7 + 8 + 9 + 8 + 1);
+    EXPECT_EQ(r.logicPositions, (std::vector<std::int64_t>{0, 0x1000, 0x1000 + 15, 0x1000 + 24}));
+    const ProgramCompile again = CompilaPrograma(p, map);
+    EXPECT_EQ(again.lines, r.lines);
+    EXPECT_EQ(again.presetLines, r.presetLines);
+    EXPECT_EQ(again.checksum, r.checksum);
+}
+
+TEST(Driver, CalledSlotGetsItsAddress) {
+    project::TProjeto p;
+    p.programCount = 2;
+    LogicBuilder call;
+    call.contact(0, 0, "%I0.2").wires(1, 7, 0);
+    call.put(8, 0, cellText("CAL", '1', 8, {"sub"})).put(9, 0, cellText("CAL", '2', 9));
+    setLogics(p.program(1),
+              {simpleRung("%I0.0", "%Q0.0"), simpleRung("%I0.1", "%Q0.1"), call.logic});
+    setLogics(p.program(2), {simpleRung("%I0.3", "%Q0.3")});
+    p.program(2).setName("SUB");
+    const ProgramCompile r = CompilaPrograma(p, shippedMap(0x1000));
+    // The main program is 8 + 8 + 5 bytes and EP is not counted in the slot: SUB starts after.
+    ASSERT_EQ(r.slotAddresses.size(), 3u);
+    EXPECT_EQ(r.slotAddresses[2], 0x1000 + 21);
+    EXPECT_EQ(r.lines[2], "CALL(%I0.2," + std::to_string(0x1000 + 21) + ")");
+    // The call itself is refused: only the main program is sent.
+    EXPECT_EQ(kinds(r), std::vector<DiagnosticKind>{DiagnosticKind::Call});
+}
+
+TEST(Driver, DebugListGoesToTheFolderAndAFailureDoesNotStopTheCompile) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "velmora-debug-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
+    project::TProjeto p;
+    setLogics(p.program(1), {simpleRung("%I0.0", "%Q0.0"), simpleRung("%I0.1", "%Q0.1")});
+    CompileInput in;
+    in.debugFolder = dir;
+    const ProgramCompile ok = CompilaPrograma(p, shippedMap(0x1000), in);
+    ASSERT_TRUE(ok.debugWrite.has_value());
+    EXPECT_TRUE(*ok.debugWrite);
+    EXPECT_EQ(text::readLines(dir / "slListaInstrucao.txt"),
+              (std::vector<std::string>{"LD   %I0.0", "ST   %Q0.0", "LD   %I0.1", "ST   %Q0.1"}));
+
+    in.debugFolder = dir / "missing" / "folder";
+    const ProgramCompile failed = CompilaPrograma(p, shippedMap(0x1000), in);
+    ASSERT_TRUE(failed.debugWrite.has_value());
+    EXPECT_FALSE(*failed.debugWrite);
+    EXPECT_TRUE(failed.downloadable());
+    EXPECT_EQ(failed.lines, ok.lines);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Driver, RepeatCompileOfManyEdgesIsIdentical) {
@@ -152,6 +205,11 @@ struct DiagnosticCase {
     int message;
 };
 
+// Failure messages name the case.
+void PrintTo(const DiagnosticCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Diagnostics : public ::testing::TestWithParam<DiagnosticCase> {};
 
 TEST_P(Diagnostics, Reported) {
@@ -175,6 +233,9 @@ std::vector<DiagnosticCase> diagnosticCases() {
     ton.coil(0, "%Q0.1");
     LogicBuilder move;
     move.vertical(3, 0, "MWW", {"%MW1", "%MW2"});
+    LogicBuilder jump;
+    jump.contact(0, 0, "%I0.0").contact(1, 0, "%I0.1").wires(2, 7, 0);
+    jump.put(8, 0, cellText("JMP", '1', 8, {"1"})).put(9, 0, cellText("JMP", '2', 9));
     LogicBuilder counter;
     counter.contact(0, 0, "%I0.0").vertical(1, 0, "CUP", {"%C1", "10"}).wires(2, 8, 0);
     counter.coil(0, "%Q0.0");
@@ -184,6 +245,7 @@ std::vector<DiagnosticCase> diagnosticCases() {
         {"counter_reset", {ok, ok, counter.logic}, DiagnosticKind::Validation, 3, 228},
         {"repeated_coil", {ok, ok}, DiagnosticKind::Consistency, 2, 0},
         {"operand_out_of_range", {simpleRung("%I0.0", "%Q99.0")}, DiagnosticKind::Range, 1, 0},
+        {"jump_not_translated", {ok, jump.logic}, DiagnosticKind::Compile, 2, kMsgTranslation},
     };
 }
 
@@ -279,6 +341,96 @@ TEST(Driver, DiagnosticText) {
     EXPECT_EQ(diagnosticText({DiagnosticKind::Compile, 2, true, 286, {}, "JMP 9"}, language),
               "L\xF3gica 002: " + language.text(286) + " (JMP 9)");
 }
+
+// Block merges end to end: one expression line per block.
+struct BlockCase {
+    const char* name;
+    std::function<void(test::LogicBuilder&)> build;
+    std::vector<std::string> expected;
+};
+
+// Failure messages name the case.
+void PrintTo(const BlockCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BlocksEndToEnd : public ::testing::TestWithParam<BlockCase> {};
+
+TEST_P(BlocksEndToEnd, OneLinePerBlock) {
+    test::LogicBuilder b;
+    GetParam().build(b);
+    project::TProjeto p;
+    setLogics(p.program(1), {b.logic});
+    const ProgramCompile r = CompilaPrograma(p, shippedMap(0x1000));
+    for (const auto& d : r.diagnostics) {
+        EXPECT_TRUE(d.kind == DiagnosticKind::Consistency && !d.blocking) << d.detail;
+    }
+    EXPECT_EQ(r.lines, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ladder, BlocksEndToEnd,
+    ::testing::Values(
+        // Every input and output of an up-down counter; D and F rows load the counter's
+        // outputs from the cell the input row kept.
+        BlockCase{"up_down_counter",
+                  [](test::LogicBuilder& b) {
+                      for (int r = 0; r < 4; ++r) {
+                          b.contact(0, r, "%I0." + std::to_string(r));
+                      }
+                      b.vertical(1, 0, "CUD", {"%C4", "9"}, 4);
+                      for (int r = 0; r < 3; ++r) {
+                          b.wires(2, 8, r).coil(r, "%Q0." + std::to_string(r));
+                      }
+                  },
+                  {"COUNTERUD(%I0.0,%I0.1,%I0.2,%I0.3,4,%Q0.0,%Q0.1,%Q0.2)", "EP"}},
+        BlockCase{"down_counter",
+                  [](test::LogicBuilder& b) {
+                      b.contact(0, 0, "%I0.0").contact(0, 1, "%I0.1");
+                      b.vertical(1, 0, "CDO", {"%C5", "3"}).wires(2, 8, 0).coil(0, "%Q0.0");
+                  },
+                  {"COUNTERDO(%I0.0,%I0.1,5,%Q0.0)", "EP"}},
+        BlockCase{"off_delay_timer_with_parallel_input",
+                  [](test::LogicBuilder& b) {
+                      b.contact(0, 0, "%I0.0").contact(0, 1, "%I0.1").link(0, 0);
+                      b.vertical(1, 0, "TOF", {"%T2", "3", "1", "1"}).contact(2, 0, "%I0.2");
+                      b.wires(3, 8, 0).coil(0, "%Q0.0");
+                  },
+                  {"OR(%I0.0,%I0.1,B0)", "TIMEROFF(B0,2,B1)", "AND(B1,%I0.2,%Q0.0)", "EP"}},
+        // The timer's input store ends its block: no ANDLD joins it to the coil group.
+        BlockCase{"pulse_timer_into_a_coil_group",
+                  [](test::LogicBuilder& b) {
+                      b.contact(0, 0, "%I0.0").vertical(1, 0, "TPP", {"%T2", "3", "3", "1"});
+                      b.wires(2, 8, 0).coil(0, "%Q0.0").coil(1, "%Q0.1", "BOS").leftLink(9, 0);
+                  },
+                  {"TIMERP(%I0.0,2,B0)", "AND(B0,1,%Q0.0)", "ANDS(B0,1,%Q0.1)", "EP"}},
+        // Making room for a timer on the rail moves every row one column right; the other
+        // rungs keep their input from the rail.
+        BlockCase{"timer_on_the_rail_then_another_rung",
+                  [](test::LogicBuilder& b) {
+                      b.vertical(0, 0, "TPP", {"%T1", "0", "1", "1"}).wires(1, 8, 0);
+                      b.coil(0, "%Q0.0").contact(0, 3, "%I0.0");
+                      b.vertical(1, 3, "TOF", {"%T2", "0", "1", "1"}).wires(2, 8, 3);
+                      b.coil(3, "%Q0.1");
+                  },
+                  {"TIMERP(1,1,%Q0.0)", "TIMEROFF(%I0.0,2,%Q0.1)", "EP"}},
+        // ... and a parallel branch of another rung keeps the link it hangs from.
+        BlockCase{"timer_then_a_rung_with_a_parallel_branch",
+                  [](test::LogicBuilder& b) {
+                      b.contact(0, 0, "%I0.0").vertical(1, 0, "TON", {"%T1", "0", "1", "1"});
+                      b.wires(2, 8, 0).coil(0, "%Q0.0");
+                      b.contact(0, 2, "%I0.1").contact(1, 2, "%I0.2").contact(1, 3, "%I0.3");
+                      b.leftLink(1, 2).link(1, 2).wires(2, 8, 2).coil(2, "%Q0.1");
+                  },
+                  {"TIMERON(%I0.0,1,%Q0.0)", "AND(%I0.1,1,B0)", "AND(%I0.2,1,B1)",
+                   "OR(B1,%I0.3,B2)", "AND(B0,B2,%Q0.1)", "EP"}},
+        BlockCase{"timer_then_comparison",
+                  [](test::LogicBuilder& b) {
+                      b.contact(0, 0, "%I0.0").vertical(1, 0, "TON", {"%T2", "3", "3", "1"});
+                      b.vertical(2, 0, "CMB", {"%MW1", "5"}).wires(3, 8, 0).coil(0, "%Q0.0");
+                  },
+                  {"TIMERON(%I0.0,2,B2)", "IGUAL_W(%MW1,5,B0)", "AND(B2,B0,%Q0.0)", "EP"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace velmora::compiler

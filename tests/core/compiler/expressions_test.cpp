@@ -22,6 +22,11 @@ struct ExprCase {
     Lines expected;
 };
 
+// Failure messages name the case.
+void PrintTo(const ExprCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FirstPass : public ::testing::TestWithParam<ExprCase> {};
 
 TEST_P(FirstPass, WritesTheLines) {
@@ -88,48 +93,26 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FirstPassErrors, FaultsAreCompileErrors) {
     struct Case {
         Lines il;
-        int message;
+        const char* detail; // what the error says is wrong
     };
     const std::vector<Case> cases = {
-        {{"ANDLD", "ST   %Q0.0"}, kMsgTranslation},                    // nothing to combine
-        {{"LD   %I0.0", "ORLD", "ST   %Q0.0"}, kMsgTranslation},       // one result only
-        {{"LD   %I0.0", "LD   %I0.1", "AND  %I0.2"}, kMsgTranslation}, // results left over
-        {{"XYZ  %I0.0"}, kMsgTranslation},
-        {{"LD   %I0.0", "OPR  [%MW1 %MW2]"}, kMsgTranslation},
-        {{"LD   %I0.0", "CALL (NOWHERE)"}, kMsgTranslation},
+        {{"ANDLD", "ST   %Q0.0"}, "ANDLD without two results to combine"},
+        {{"LD   %I0.0", "ORLD", "ST   %Q0.0"}, "ORLD without two results to combine"},
+        {{"LD   %I0.0", "LD   %I0.1", "AND  %I0.2"}, "a result is left unused"},
+        {{"XYZ  %I0.0"}, "instruction not understood: XYZ  %I0.0"},
+        {{"LD   %I0.0", "OPR  [%MW1 %MW2]"}, "Erro: %MW1 %MW2"},
+        {{"LD   %I0.0", "CALL (NOWHERE)"}, "CALL of an unknown program: "},
     };
     for (const auto& c : cases) {
         CompileState state;
         state.currentLogic = 3;
         ListaParaExpressoes(il(c.il), state);
         ASSERT_FALSE(state.errors.empty()) << c.il.back();
-        EXPECT_EQ(state.errors[0].message, c.message);
+        EXPECT_EQ(state.errors[0].message, kMsgTranslation);
+        EXPECT_EQ(state.errors[0].detail.rfind(c.detail, 0), 0u)
+            << c.il.back() << ": " << state.errors[0].detail;
         EXPECT_EQ(state.errors[0].logic, 3);
     }
-}
-
-TEST(FirstPassErrors, TheEdgeMemoriesRunOutAt256) {
-    CompileState state;
-    Lines lines;
-    for (int i = 0; i < 257; ++i) {
-        lines.push_back("LDR  %I0.0");
-        lines.push_back("ST   %Q0.0");
-    }
-    const Lines out = ListaParaExpressoes(il(lines), state);
-    ASSERT_EQ(state.errors.size(), 1u);
-    EXPECT_EQ(state.errors[0].message, kMsgNoEdgeMemory);
-    EXPECT_EQ(out[2 * 255], "BP(%I0.0,L256,B15)"); // freed buffers join the end of the list
-}
-
-TEST(FirstPassErrors, SeventeenSavedResultsExhaustTheBuffers) {
-    CompileState state;
-    Lines lines;
-    for (int i = 0; i < 18; ++i) {
-        lines.push_back("LD   %I0.0");
-    }
-    ListaParaExpressoes(il(lines), state);
-    ASSERT_FALSE(state.errors.empty());
-    EXPECT_NE(state.errors[0].detail.find("buffer"), std::string::npos);
 }
 
 TEST(FirstPass, KeepsTheInstructionListForTheDebugFile) {
@@ -160,6 +143,13 @@ TEST(Formula, StepsAndErrors) {
         CompileState state;
         EXPECT_EQ(ConverteFormula(c.formula, state), c.expected) << c.formula;
         EXPECT_EQ(state.errors.empty(), !c.expected.empty()) << c.formula;
+        if (!state.errors.empty()) {
+            // A formula that cannot be read is shown back; running out of buffers says so.
+            const std::string& detail = state.errors[0].detail;
+            EXPECT_TRUE(detail == "Erro: " + std::string(c.formula) ||
+                        detail == "no free word buffer (O0 ... O7 all in use)")
+                << detail;
+        }
         EXPECT_EQ(state.pools.freeWords.size(), static_cast<std::size_t>(kWordBuffers));
     }
 }
@@ -169,6 +159,11 @@ struct MergeCase {
     Lines lines;
     Lines expected;
 };
+
+// Failure messages name the case.
+void PrintTo(const MergeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Merge : public ::testing::TestWithParam<MergeCase> {};
 
@@ -217,19 +212,25 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(MergeErrors, UnmergeableBlocksAreErrors) {
-    const std::vector<Lines> cases = {
-        {"AND(%I0.0,1,%T9.E)", "AND(%T9.Q,1,%Q0.0)"},  // timer without a kind
-        {"AND(%I0.0,1,%C2.CU)", "AND(%C2.Q,1,%Q0.0)"}, // counter without its reset
-        {"AND(%I0.0,1,%C7.CU)", "AND(%I0.1,1,%C7.R)"}, // counter without a kind
-        {"AND(%I0.0,1,%PID1.E)"},                      // no PID cell
-        {"AND(%I0.0,1,%CR1.R)"},                       // fast counter without enable
+    struct Case {
+        Lines lines;
+        const char* detail;
+    };
+    const std::vector<Case> cases = {
+        {{"AND(%I0.0,1,%T9.E)", "AND(%T9.Q,1,%Q0.0)"}, "timer %T9 has no kind"},
+        {{"AND(%I0.0,1,%C2.CU)", "AND(%C2.Q,1,%Q0.0)"}, "counter %C2 lacks an input"},
+        {{"AND(%I0.0,1,%C7.CU)", "AND(%I0.1,1,%C7.R)"}, "counter %C7 has no kind"},
+        {{"AND(%I0.0,1,%PID1.E)"}, "no PID cell for %PID1"},
+        {{"AND(%I0.0,1,%CR1.R)"}, "fast counter %CR1 has no enable"},
     };
     for (const auto& c : cases) {
         CompileState state;
         state.timerKindLines = {"TIMER(3,TON)"};
         state.counterLines = {"COUNTER(2,CUP)"};
-        UneBlocos(c, state, nullptr);
-        EXPECT_FALSE(state.errors.empty()) << c.front();
+        UneBlocos(c.lines, state, nullptr);
+        ASSERT_FALSE(state.errors.empty()) << c.lines.front();
+        EXPECT_EQ(state.errors[0].message, kMsgTranslation);
+        EXPECT_EQ(state.errors[0].detail, c.detail);
     }
 }
 

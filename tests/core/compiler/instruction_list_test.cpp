@@ -26,6 +26,11 @@ struct IlCase {
     std::string expected; // TraduzLogica's text
 };
 
+// Failure messages name the case.
+void PrintTo(const IlCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class IlCases : public ::testing::TestWithParam<IlCase> {};
 
 TEST_P(IlCases, TranslatesTheLogic) {

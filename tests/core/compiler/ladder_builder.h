@@ -2,8 +2,8 @@
 
 // Writes element and link cells into a logic for the compiler tests.
 
-#include "core/ladder/cell.h"
-#include "core/ladder/program.h"
+#include "core/ladder/model/cell.h"
+#include "core/ladder/model/program.h"
 
 #include <string>
 #include <string_view>

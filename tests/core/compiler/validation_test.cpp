@@ -1,7 +1,7 @@
 // The commit check of a logic: normalisation, the validation codes with their messages, the
 // compaction of the coil column.
 #include "core/compiler/validation.h"
-#include "core/ladder/catalogue.h"
+#include "core/ladder/model/catalogue.h"
 #include "core/lang/language_file.h"
 #include "ladder_builder.h"
 #include "support/scripted_prompts.h"
@@ -45,6 +45,11 @@ struct CodeCase {
     int code;
     int message;
 };
+
+// Failure messages name the case.
+void PrintTo(const CodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ValidationCodes : public ::testing::TestWithParam<CodeCase> {};
 
@@ -200,6 +205,11 @@ struct NormaliseCase {
     bool linkOnLeft;
     bool moves;
 };
+
+// Failure messages name the case.
+void PrintTo(const NormaliseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Normalise : public ::testing::TestWithParam<NormaliseCase> {};
 

@@ -1,7 +1,7 @@
 // The example projects shipped in data/examples are written by this generator through the
 // project writer. The test fails when a shipped file differs from what the writer makes now;
 // run it with VELMORA_WRITE_EXAMPLES=1 to write the files afresh.
-#include "core/ladder/cell.h"
+#include "core/ladder/model/cell.h"
 #include "core/project/project_file.h"
 
 #include "temp_dir.h"
