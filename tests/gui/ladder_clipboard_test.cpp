@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -162,6 +163,28 @@ private slots:
         // Undo takes the paste back.
         action("miDesfazer")->trigger();
         QCOMPARE(titles(), (std::vector<std::string>{"L1", "L2", "L3"}));
+        QVERIFY(action("miRefazer")->isEnabled());
+        // Closing the project forgets the steps.
+        window_->setProjectOpen(false);
+        window_->setProjectOpen(true);
+        QVERIFY(!ws().history.canRedo());
+        QVERIFY(!action("miRefazer")->isEnabled());
+    }
+
+    void undoEndsAnOperandEntryFirst() {
+        QVERIFY(ws().ladder.AbreLogica(1));
+        page_->Desenha();
+        window_->refreshControls();
+        auto* bar = window_->findChild<QToolBar*>("ToolBarLadder");
+        clickTool(bar, "TBCNA");
+        QTest::mouseClick(image(), Qt::LeftButton, {}, cellPoint(1, 3, 0));
+        auto* entry = window_->findChild<QLineEdit*>("EditValor");
+        QVERIFY(entry != nullptr && entry->isVisible());
+        QVERIFY(!at(3, 0).empty());
+        action("miDesfazer")->trigger();
+        QVERIFY(!entry->isVisible());
+        QVERIFY(at(3, 0).empty());
+        QCOMPARE(at(0, 0), std::string("CNA1001010#%I0.1"));
     }
 
     void cutBlockRefusedWhileALogicHoldsEdits() {
