@@ -2,8 +2,8 @@
 
 #include "core/comm/counters_table.h"
 #include "core/comm/timers_table.h"
-#include "core/ladder/model/cell.h"
 #include "core/ladder/editing/logic_commands.h"
+#include "core/ladder/model/cell.h"
 #include "core/project/block_text.h"
 
 #include <string>

@@ -1,6 +1,6 @@
-#include "core/ladder/model/cell.h"
 #include "core/ladder/editing/clipboard.h"
 #include "core/ladder/editing/editor_detail.h"
+#include "core/ladder/model/cell.h"
 
 #include <algorithm>
 

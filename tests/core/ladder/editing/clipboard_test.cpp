@@ -1,5 +1,5 @@
-#include "core/ladder/model/cell.h"
 #include "core/ladder/editing/clipboard.h"
+#include "core/ladder/model/cell.h"
 #include "editor_support.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "core/ladder/model/catalogue.h"
 #include "core/ladder/editing/clipboard.h"
 #include "core/ladder/editing/edit_history.h"
 #include "core/ladder/editing/logic_commands.h"
-#include "support/scripted_prompts.h"
+#include "core/ladder/model/catalogue.h"
 #include "core/ladder/test_language.h"
+#include "support/scripted_prompts.h"
 
 #include <gtest/gtest.h>
 
