@@ -30,6 +30,7 @@ ARGUMENTS = {
     # 510-529: project commands
     # 530-549: general configuration, program files, recovery
     # 550-569: logic clipboard and blocks
+    552: 1,
     # 570-589: operand search and replace
     # 590-609: panel image
     # 610-629: field and page dialogs
@@ -545,6 +546,13 @@ ROWS = r"""
 # 510-529: project commands
 # 530-549: general configuration, program files, recovery
 # 550-569: logic clipboard and blocks
+550|Colar área marcada - elemento colado numa posição não permitida (caixa de informação)|Um elemento colado ficaria numa posição não permitida.|A pasted element would stand where it is not allowed.
+551|Colar bloco da área de transferência - nada que se leia como lógicas (caixa de informação)|A área de transferência não contém lógicas.|The clipboard holds no logics.
+552|Colar bloco da área de transferência - células descartadas (caixa de aviso). [0] = lógica/linha/coluna de cada célula|Células com caracteres inválidos foram descartadas (lógica/linha/coluna): [0]|Cells with invalid characters were left out (logic/row/column): [0]
+553|Editar - item miDesfazer e botão TbDesfazer|&Desfazer|&Undo
+554|Editar - item miRefazer e botão TbRefazer|&Refazer|&Redo
+555|Dica do botão TbDesfazer|Desfazer a última alteração do ladder|Undo the last ladder change
+556|Dica do botão TbRefazer|Refazer a alteração desfeita|Redo the change undone
 # 570-589: operand search and replace
 # 590-609: panel image
 # 610-629: field and page dialogs

@@ -21,6 +21,14 @@ const std::vector<Command>& commands() {
          "hmi FILE.vlp|FILE.IHM [--text|--standalone]  the panel program as an outline, or its "
          "#IHM or .IHM lines",
          &runHmi},
+        {"copy-block",
+         "copy-block FILE.vlp FIRST LAST [--insert POS --out OUT.vlp [--plain]]  the clipboard "
+         "text of a block of logics, or the block copied into the program",
+         &runCopyBlock},
+        {"paste-block",
+         "paste-block FILE.vlp POS TEXTFILE --out OUT.vlp [--plain]  TEXTFILE pasted as the "
+         "clipboard's text",
+         &runPasteBlock},
     };
     return table;
 }

@@ -14,5 +14,7 @@ int runDump(Context& ctx);
 int runConvert(Context& ctx);
 int runCheck(Context& ctx);
 int runHmi(Context& ctx);
+int runCopyBlock(Context& ctx);
+int runPasteBlock(Context& ctx);
 
 } // namespace velmora::cli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ladder/editing/clipboard.h"
+#include "core/ladder/editing/edit_history.h"
 #include "core/ladder/editing/editor_session.h"
 #include "core/ladder/editing/editor_state.h"
 #include "core/lang/language.h"
@@ -20,8 +22,10 @@ struct Workspace {
     OperandTables operands;   // memory map and operand limit table
     Settings settings;        // the preferences kept in configvlm.cfg
     ladder::EditorSession ladder;
-    ladder::EditorState ladderEditor; // cursor, tool and marked area of the ladder editor
-    SessionState session;             // project open, notebook page, link: what the controls follow
+    ladder::EditorState ladderEditor;  // cursor, tool and marked area of the ladder editor
+    ladder::LadderClipboard clipboard; // the area buffer, the logic clipboard, the block buffer
+    ladder::EditHistory history;       // undo and redo of the ladder edits
+    SessionState session; // project open, notebook page, link: what the controls follow
 };
 
 } // namespace velmora

@@ -41,6 +41,7 @@ constexpr std::array kTable = {
     // 510-529: project commands
     // 530-549: general configuration, program files, recovery
     // 550-569: logic clipboard and blocks
+    MessageArguments{msg::kBlockCellsDropped, 1},
     // 570-589: operand search and replace
     // 590-609: panel image
     // 610-629: field and page dialogs

@@ -47,6 +47,7 @@ inline constexpr int kHmiFileMissing = 491; // [0] the panel program file the pr
 // 510-529: project commands
 // 530-549: general configuration, program files, recovery
 // 550-569: logic clipboard and blocks
+inline constexpr int kBlockCellsDropped = 552; // [0] logic/row/column of each cell left out
 // 570-589: operand search and replace
 // 590-609: panel image
 // 610-629: field and page dialogs

@@ -23,6 +23,24 @@ constexpr Rule kIhmVisible = when({C::ProjectOpen, C::NotHmiPage});
 constexpr Rule kIhmEnabled = when({C::ProjectOpen}); // one of the model's buttons
 constexpr Rule kLadderVisible = when({C::ProjectOpen, C::HmiPage, C::LadderKind});
 
+// TbCopiar, TbRecortar and TbColar act by the page shown: on the ladder page on the marked
+// area of the open logic, on the instruction-list page on the memo's text. The HMI page's
+// commands are not built.
+bool copyOrCutByPage(const UiState& s) {
+    if (!s.session.projectOpen) {
+        return false;
+    }
+    return s.session.page == NotebookPage::InstructionList ||
+           (s.session.page == NotebookPage::Ladder && s.logicOpen && s.areaMarked);
+}
+bool pasteByPage(const UiState& s) {
+    if (!s.session.projectOpen) {
+        return false;
+    }
+    return s.session.page == NotebookPage::InstructionList ||
+           (s.session.page == NotebookPage::Ladder && s.logicOpen && s.areaCopied);
+}
+
 constexpr ControlRow kRows[] = {
     // The project menus: shown while a project is open; closing gives the look of program
     // start again.
@@ -49,8 +67,27 @@ constexpr ControlRow kRows[] = {
     enabledWhen("miInserirLogica", when({C::ProjectOpen})),
     enabledWhen("miInserirLinha", when({C::ProjectOpen, C::LogicOpen})),
     enabledWhen("miInserirColuna", when({C::ProjectOpen, C::LogicOpen})),
-    // Paste needs a project, and never acts on the HMI page from here.
-    enabledWhen("TbColar", when({C::ProjectOpen, C::NotHmiPage})),
+    // The clipboard: areas of the open logic, logics and blocks.
+    enabledWhen("TbCopiar", Rule{0, &copyOrCutByPage}),
+    enabledWhen("TbRecortar", Rule{0, &copyOrCutByPage}),
+    enabledWhen("TbColar", Rule{0, &pasteByPage}),
+    enabledWhen("miCopiarAreaMarcada", when({C::ProjectOpen, C::LogicOpen, C::AreaMarked})),
+    enabledWhen("miRecortarAreaMarcada", when({C::ProjectOpen, C::LogicOpen, C::AreaMarked})),
+    enabledWhen("miColarAreaMarcada", when({C::ProjectOpen, C::LogicOpen, C::AreaCopied})),
+    enabledWhen("miCopiarLogica", when({C::ProjectOpen})),
+    enabledWhen("miRecortarLogica", when({C::ProjectOpen})),
+    enabledWhen("miColarLogica", when({C::ProjectOpen, C::LogicCopied})),
+    enabledWhen("miCopiarBlocoLogicas", when({C::ProjectOpen})),
+    enabledWhen("miRecortaBlocoLogicas", when({C::ProjectOpen})),
+    enabledWhen("miColaBlocoLogicas", when({C::ProjectOpen})),
+    enabledWhen("miApartirdoProprioPrograma", when({C::ProjectOpen, C::BlockFilled})),
+    enabledWhen("miAPartirdaAreaTransferencia", when({C::ProjectOpen})),
+    enabledWhen("miApagaBlocoLogicas", when({C::ProjectOpen})),
+    // Undo and redo of the ladder edits.
+    enabledWhen("miDesfazer", when({C::ProjectOpen, C::CanUndo})),
+    enabledWhen("TbDesfazer", when({C::ProjectOpen, C::CanUndo})),
+    enabledWhen("miRefazer", when({C::ProjectOpen, C::CanRedo})),
+    enabledWhen("TbRefazer", when({C::ProjectOpen, C::CanRedo})),
 
     // The notebook.
     row("TbIHM", kIhmVisible, kIhmEnabled),
@@ -84,12 +121,8 @@ constexpr std::string_view kNotBuilt[] = {
     "miGerais", "miRecente1", "miRecente2", "miRecente3", "miRecente4",
     // Printing.
     "TbImprimir", "miImprimir",
-    // Clipboard, blocks, search and replace.
-    "TbRecortar", "TbCopiar", "TbColar", "miCopiarLogica", "miRecortarLogica", "miColarLogica",
-    "miCopiarBlocoLogicas", "miRecortaBlocoLogicas", "miColaBlocoLogicas",
-    "miApartirdoProprioPrograma", "miAPartirdaAreaTransferencia", "miApagaBlocoLogicas",
-    "miCopiarAreaMarcada", "miRecortarAreaMarcada", "miColarAreaMarcada", "miBuscaInstrucao",
-    "miProximaBuscaIbstrucao", "miBuscaOperando", "miProximaBuscaOperando",
+    // Search and replace.
+    "miBuscaInstrucao", "miProximaBuscaIbstrucao", "miBuscaOperando", "miProximaBuscaOperando",
     "miBuscaOperandoPorSimbolo", "miSubstituirOperando",
     // Tables.
     "TbTabSimb", "TbTabComp", "TbTabRec", "miTabeladeSimbolos", "miTabeladeCompartilhamento",
@@ -138,6 +171,12 @@ UiState uiStateOf(const Workspace& ws) {
     state.session = ws.session;
     state.logicOpen = ws.ladder.isOpen();
     state.kind = ws.project.record.kind;
+    state.session.logicClipboardFilled = ws.clipboard.logicCopied;
+    state.areaMarked = ws.ladderEditor.area.marked;
+    state.areaCopied = ws.clipboard.areaCopied;
+    state.blockFilled = ws.clipboard.blockFilled;
+    state.canUndo = ws.history.canUndo();
+    state.canRedo = ws.history.canRedo();
     return state;
 }
 
@@ -160,6 +199,18 @@ bool holds(Condition condition, const UiState& state) {
         return state.kind == "LD";
     case Condition::OtherKind:
         return state.kind != "LD";
+    case Condition::AreaMarked:
+        return state.areaMarked;
+    case Condition::AreaCopied:
+        return state.areaCopied;
+    case Condition::LogicCopied:
+        return s.logicClipboardFilled;
+    case Condition::BlockFilled:
+        return state.blockFilled;
+    case Condition::CanUndo:
+        return state.canUndo;
+    case Condition::CanRedo:
+        return state.canRedo;
     case Condition::Count:
         break;
     }

@@ -52,8 +52,13 @@ struct SessionState {
 // Every input of the control table.
 struct UiState {
     SessionState session;
-    bool logicOpen = false;  // the working copy's number is not -1
-    std::string kind = "LD"; // the project's kind: "LD" ladder, "ML" instruction list
+    bool logicOpen = false;   // the working copy's number is not -1
+    std::string kind = "LD";  // the project's kind: "LD" ladder, "ML" instruction list
+    bool areaMarked = false;  // an area of the open logic is marked
+    bool areaCopied = false;  // an area was copied or cut: the area paste has cells
+    bool blockFilled = false; // the block buffer holds a block
+    bool canUndo = false;     // a ladder edit can be undone
+    bool canRedo = false;     // an undone ladder edit can be redone
 };
 
 // The inputs as the workspace holds them now.
@@ -69,6 +74,12 @@ enum class Condition : unsigned {
     NotHmiPage,
     LadderKind, // the project's kind is "LD"
     OtherKind,  // any other kind
+    AreaMarked,
+    AreaCopied,
+    LogicCopied, // the logic clipboard holds a logic
+    BlockFilled,
+    CanUndo,
+    CanRedo,
     Count
 };
 

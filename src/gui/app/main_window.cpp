@@ -86,9 +86,9 @@ void MainWindow::buildMenus() {
     b.items(projeto, {"-", "miSair"});
 
     QMenu* edicao = b.menu(bar, "miEdicao");
-    b.items(edicao, {"miInserirLogica", "miIrParLogica", "-", "miCopiarLogica", "miRecortarLogica",
-                     "miColarLogica", "miApagarLogica", "-", "miCopiarBlocoLogicas",
-                     "miRecortaBlocoLogicas"});
+    b.items(edicao, {"miDesfazer", "miRefazer", "-", "miInserirLogica", "miIrParLogica", "-",
+                     "miCopiarLogica", "miRecortarLogica", "miColarLogica", "miApagarLogica", "-",
+                     "miCopiarBlocoLogicas", "miRecortaBlocoLogicas"});
     QMenu* colaBloco = b.menu(edicao, "miColaBlocoLogicas");
     b.items(colaBloco, {"miApartirdoProprioPrograma", "miAPartirdaAreaTransferencia"});
     b.items(edicao, {"miApagaBlocoLogicas", "-", "miCopiarAreaMarcada", "miRecortarAreaMarcada",
@@ -135,14 +135,38 @@ void MainWindow::buildToolBars() {
     MenuBuilder b(this);
     QToolBar* main = b.toolBar("ToolBarPrincipal");
     addToolBar(Qt::TopToolBarArea, main);
-    b.tools(main, {"TbNovo",     "TbAbrir",       "TbSalvar",         "TbImprimir",
-                   "-",          "TbRecortar",    "TbCopiar",         "TbColar",
-                   "-",          "TbCompila",     "TbInsereLogica",   "-",
-                   "TbConectar", "TbDesconectar", "TbDownLoad",       "TbUpload",
-                   "TbRun",      "TbStop",        "TbMonitorar",      "TbPMonitorar",
-                   "-",          "TbTabSimb",     "TbTabComp",        "TbTabRec",
-                   "-",          "TbLadder",      "TbListaInstrucao", "TbIHM",
-                   "-",          "TbHelp"});
+    b.tools(main, {"TbNovo",
+                   "TbAbrir",
+                   "TbSalvar",
+                   "TbImprimir",
+                   "-",
+                   "TbRecortar",
+                   "TbCopiar",
+                   "TbColar",
+                   "TbDesfazer",
+                   "TbRefazer",
+                   "-",
+                   "TbCompila",
+                   "TbInsereLogica",
+                   "-",
+                   "TbConectar",
+                   "TbDesconectar",
+                   "TbDownLoad",
+                   "TbUpload",
+                   "TbRun",
+                   "TbStop",
+                   "TbMonitorar",
+                   "TbPMonitorar",
+                   "-",
+                   "TbTabSimb",
+                   "TbTabComp",
+                   "TbTabRec",
+                   "-",
+                   "TbLadder",
+                   "TbListaInstrucao",
+                   "TbIHM",
+                   "-",
+                   "TbHelp"});
 
     addToolBarBreak();
     QToolBar* ladder = b.toolBar("ToolBarLadder");

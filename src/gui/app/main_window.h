@@ -2,6 +2,7 @@
 
 #include "core/project/home.h"
 #include "core/workspace.h"
+#include "gui/adapters/qt_clipboard.h"
 #include "gui/adapters/qt_prompts.h"
 
 #include <QMainWindow>
@@ -44,6 +45,9 @@ public:
     Prompts& prompts() { return *prompts_; }
     // Boxes go to `prompts` instead of real message boxes (tests script the answers).
     void usePrompts(Prompts& prompts) { prompts_ = &prompts; }
+    // The system clipboard's text; tests put a double in its place.
+    ClipboardText& clipboardText() { return *clipboard_; }
+    void useClipboard(ClipboardText& clipboard) { clipboard_ = &clipboard; }
 
     // Sets every caption and hint from the language table.
     void retranslate();
@@ -90,6 +94,8 @@ private:
     Workspace ws_;
     QtPrompts qtPrompts_;
     Prompts* prompts_ = &qtPrompts_;
+    QtClipboardText qtClipboard_;
+    ClipboardText* clipboard_ = &qtClipboard_;
     QStackedWidget* notebook_ = nullptr;
     gui::LadderPage* ladderPage_ = nullptr;
     // The action of each component of controlStates(), in its order (null when missing).

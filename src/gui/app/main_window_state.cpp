@@ -126,6 +126,8 @@ MainWindow::Page MainWindow::currentPage() const {
 
 void MainWindow::setProjectOpen(bool open) {
     ws_.session.projectOpen = open;
+    // The steps of another project's edits cannot be undone here.
+    ws_.history.clear();
     showPage(open ? static_cast<Page>(editingPageOf(ws_.project.record.kind)) : StartPage);
 }
 

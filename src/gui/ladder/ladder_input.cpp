@@ -1,6 +1,7 @@
 #include "gui/ladder/ladder_input.h"
 
 #include "core/compiler/validation.h"
+#include "core/ladder/editing/logic_commands.h"
 #include "core/ladder/input/editor_binding.h"
 #include "core/session/control_states.h"
 #include "core/session/ladder_context.h"
@@ -26,6 +27,11 @@
 #include <array>
 
 namespace velmora::gui {
+
+template <class Command> decltype(auto) LadderInput::recorded(Command&& command) {
+    Workspace& ws = window_.workspace();
+    return ws.history.run(ws.ladder, ws.ladderEditor, std::forward<Command>(command));
+}
 
 namespace {
 
@@ -204,7 +210,8 @@ void LadderInput::wireMenus() {
                         m->hide();
                     }
                 }
-                apply(controller_->menuItem(a->objectName().toStdString()));
+                apply(
+                    recorded([&] { return controller_->menuItem(a->objectName().toStdString()); }));
             });
         }
     }
@@ -265,6 +272,8 @@ void LadderInput::apply(const InputResult& result, QPoint menuAt) {
         (result.entryChanged || result.entryRefused || !editValor_->isVisible())) {
         syncEntry(result.entryRefused);
     }
+    // What an edit or a mark changed (undo, the area commands) shows in the controls.
+    window_.refreshControls();
     if (result.menu && page_ != nullptr) {
         QPoint at = menuAt;
         if (result.menu->atCursor || at.isNull()) {
@@ -324,11 +333,11 @@ void LadderInput::syncEntry(bool refused) {
 
 bool LadderInput::entryKey(QKeyEvent* key) {
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        apply(controller_->entryEnter(fromQt(editValor_->text())));
+        apply(recorded([&] { return controller_->entryEnter(fromQt(editValor_->text())); }));
         return true;
     }
     if (key->key() == Qt::Key_Escape) {
-        apply(controller_->entryEscape());
+        apply(recorded([&] { return controller_->entryEscape(); }));
         return true;
     }
     return false;
@@ -367,14 +376,16 @@ bool LadderInput::imageEvent(QEvent* event) {
         auto* memo = page_->findChild<QPlainTextEdit*>(QStringLiteral("MemoComentario"));
         const bool memoVisible = memo != nullptr && memo->isVisible();
         const QPoint global = mouse->globalPosition().toPoint();
-        apply(controller_->mouseDown(g, button, p.x(), p.y(), memoVisible), global);
+        apply(
+            recorded([&] { return controller_->mouseDown(g, button, p.x(), p.y(), memoVisible); }),
+            global);
         return true;
     }
     case QEvent::MouseButtonRelease:
-        apply(controller_->mouseUp(g, p.x(), p.y()));
+        apply(recorded([&] { return controller_->mouseUp(g, p.x(), p.y()); }));
         return true;
     case QEvent::MouseButtonDblClick:
-        apply(controller_->doubleClick(g, p.x(), p.y()));
+        apply(recorded([&] { return controller_->doubleClick(g, p.x(), p.y()); }));
         return true;
     default:
         return false;
@@ -401,7 +412,7 @@ bool LadderInput::windowKey(QObject* watched, QKeyEvent* key) {
     const auto k = keyOf(key->key());
     const bool ladderPage = window_.currentPage() == MainWindow::LadderPage;
     if (k == Key::F4) {
-        apply(controller_->keyDown(Key::F4, ladderPage));
+        apply(recorded([&] { return controller_->keyDown(Key::F4, ladderPage); }));
         return true;
     }
     if (isTextEditor(w)) {
@@ -409,20 +420,20 @@ bool LadderInput::windowKey(QObject* watched, QKeyEvent* key) {
     }
     if (!key->text().isEmpty()) {
         for (QChar ch : key->text()) {
-            apply(controller_->keyPress(typedCharacter(ch)));
+            apply(recorded([&] { return controller_->keyPress(typedCharacter(ch)); }));
         }
     }
     if (!ladderPage) {
         return false;
     }
     if (!window_.workspace().ladder.isOpen()) {
-        apply(controller_->keyDown(k.value_or(Key::Other), true));
+        apply(recorded([&] { return controller_->keyDown(k.value_or(Key::Other), true); }));
         return false;
     }
     if (!controller_->keyPreview()) {
         return false;
     }
-    apply(controller_->keyDown(k.value_or(Key::Other), true));
+    apply(recorded([&] { return controller_->keyDown(k.value_or(Key::Other), true); }));
     return true;
 }
 

@@ -49,6 +49,9 @@ private:
         MainWindow& window_;
     };
 
+    // Runs an edit of the ladder as one step of the edit history.
+    template <class Command> decltype(auto) recorded(Command&& command);
+
     ladder::InputHooks hooks();
     ladder::EditorContext context();
     void wireMenus();

@@ -28,10 +28,15 @@ LadderTools::LadderTools(MainWindow& window) : QObject(&window), window_(window)
     page_ = window.findChild<LadderPage*>(QStringLiteral("PaginaLadder"));
     wireTools();
     wireCommands();
+    wireClipboard();
     if (page_ != nullptr) {
         // The page goes before this object when the window closes.
         connect(page_, &QObject::destroyed, this, [this] { page_ = nullptr; });
     }
+}
+
+Workspace& LadderTools::workspace() {
+    return window_.workspace();
 }
 
 EditorContext LadderTools::context() {
@@ -83,25 +88,30 @@ void LadderTools::wireCommands() {
             connect(a, &QAction::triggered, this, handler);
         }
     };
-    on("TbInsereLogica",
-       [this, &ws] { follow(insertLogicByButton(ws.ladder, window_.prompts(), ws.language)); });
-    on("miInserirLogica",
-       [this, &ws] { follow(insertLogicByMenu(ws.ladder, window_.prompts(), ws.language)); });
-    on("miApagarLogica",
-       [this, &ws] { follow(deleteLogic(ws.ladder, window_.prompts(), ws.language)); });
+    on("TbInsereLogica", [this, &ws] {
+        follow(recorded(
+            [&] { return insertLogicByButton(ws.ladder, window_.prompts(), ws.language); }));
+    });
+    on("miInserirLogica", [this, &ws] {
+        follow(
+            recorded([&] { return insertLogicByMenu(ws.ladder, window_.prompts(), ws.language); }));
+    });
+    on("miApagarLogica", [this, &ws] {
+        follow(recorded([&] { return deleteLogic(ws.ladder, window_.prompts(), ws.language); }));
+    });
     on("miIrParLogica",
        [this, &ws] { follow(goToLogic(ws.ladder, window_.prompts(), ws.language)); });
     on("TbCompila", [this, &ws] {
         const auto validate = compiler::logicValidator(ws.language, window_.prompts());
-        follow(ws.ladder.ConfirmaLogica(validate));
+        follow(recorded([&] { return ws.ladder.ConfirmaLogica(validate); }));
     });
     on("miInserirLinha", [this] {
         EditorContext ctx = context();
-        follow(insertRow(ctx));
+        follow(recorded([&] { return insertRow(ctx); }));
     });
     on("miInserirColuna", [this] {
         EditorContext ctx = context();
-        follow(insertColumn(ctx));
+        follow(recorded([&] { return insertColumn(ctx); }));
     });
 }
 

@@ -6,6 +6,7 @@
 // window's control table.
 
 #include "core/ladder/editing/editor_commands.h"
+#include "core/workspace.h"
 
 #include <QCursor>
 #include <QObject>
@@ -31,14 +32,26 @@ public:
     // The tool buttons go up after a click or key placement; the pointer shows the tool left.
     void toolReleased();
 
+    // Runs an edit of the ladder as one step of the edit history.
+    template <class Command> decltype(auto) recorded(Command&& command) {
+        Workspace& ws = workspace();
+        return ws.history.run(ws.ladder, ws.ladderEditor, std::forward<Command>(command));
+    }
+
 signals:
     // A placed element's operands are to be entered, from its first cell.
     void elementPlaced(int column, int row);
 
 private:
     ladder::EditorContext context();
+    Workspace& workspace();
     void wireTools();
     void wireCommands();
+    // The clipboard, block and undo commands (ladder_tools_clipboard.cpp).
+    void wireClipboard();
+    void copyToSlot();
+    // An operand being entered in EditValor ends as by Escape before undo and redo.
+    void endOperandEntry();
     void follow(const ladder::EditResult& result);
     void follow(const ladder::ViewUpdate& update);
     void releaseButtons();

@@ -11,9 +11,9 @@ namespace velmora::ladder::fixtures {
 inline Language testLanguage() {
     Language language;
     language.table.rows.push_back({"#", "where", "Portugues"});
-    for (int n = 1; n <= 479; ++n) {
+    for (int n = 1; n <= 569; ++n) {
         std::string text = "M" + std::to_string(n);
-        if (n == 215 || n == 453) {
+        if (n == 215 || n == 244 || n == 453 || n == 552) {
             text += " [0]";
         }
         language.table.rows.push_back({std::to_string(n), "ladder", text});

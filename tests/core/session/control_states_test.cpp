@@ -20,6 +20,20 @@ UiState ui(bool projectOpen, NotebookPage page, bool logicOpen = false, const ch
     return s;
 }
 
+// A state with the clipboard's inputs: an area marked and copied, a logic and a block copied,
+// steps to undo and redo, as `filled` says.
+UiState clip(NotebookPage page, bool logicOpen, bool marked, bool copied, bool filled,
+             bool projectOpen = true) {
+    UiState s = ui(projectOpen, page, logicOpen);
+    s.areaMarked = marked;
+    s.areaCopied = copied;
+    s.session.logicClipboardFilled = filled;
+    s.blockFilled = filled;
+    s.canUndo = filled;
+    s.canRedo = filled;
+    return s;
+}
+
 // One expected (visible, enabled) pair; visible nothing: the table leaves it to the owner.
 struct Expect {
     const char* component;
@@ -72,8 +86,7 @@ const std::vector<Expect> kEditingNotebook = {{"TbIHM", true, true},
                                               {"miIHM", true, true},
                                               {"TbLadder", false, true},
                                               {"miLadder", false, true},
-                                              {"TbListaInstrucao", false, true},
-                                              {"TbColar", kNone, true}};
+                                              {"TbListaInstrucao", false, true}};
 
 const std::vector<Situation> kSituations = {
     {"ProgramStart", UiState{},
@@ -93,22 +106,28 @@ const std::vector<Situation> kSituations = {
          std::vector<Expect>{{"TbCompila", kNone, false},
                              {"TbInsereLogica", kNone, true},
                              {"miInserirLinha", kNone, false},
-                             {"miInserirColuna", kNone, false}},
+                             {"miInserirColuna", kNone, false},
+                             {"TbColar", kNone, false}},
      "Velmora - linha"},
     {"LadderProjectLogicOpen", ui(true, NotebookPage::Ladder, true),
      projectLook(true) + kEditingNotebook +
          std::vector<Expect>{{"TbCompila", kNone, true},
                              {"TbInsereLogica", kNone, false},
                              {"miInserirLinha", kNone, true},
-                             {"miInserirColuna", kNone, true}},
+                             {"miInserirColuna", kNone, true},
+                             {"TbColar", kNone, false}},
      "Velmora - linha"},
     {"ListProjectOnPage2", ui(true, NotebookPage::InstructionList, false, "ML"),
      projectLook(true) + kEditingNotebook +
-         std::vector<Expect>{{"TbCompila", kNone, false}, {"TbInsereLogica", kNone, true}},
+         std::vector<Expect>{{"TbCompila", kNone, false},
+                             {"TbInsereLogica", kNone, true},
+                             {"TbColar", kNone, true}},
      "Velmora - linha"},
     {"ListProjectOnPage2LogicOpen", ui(true, NotebookPage::InstructionList, true, "ML"),
      projectLook(true) + kEditingNotebook +
-         std::vector<Expect>{{"TbCompila", kNone, true}, {"TbInsereLogica", kNone, false}},
+         std::vector<Expect>{{"TbCompila", kNone, true},
+                             {"TbInsereLogica", kNone, false},
+                             {"TbColar", kNone, true}},
      "Velmora - linha"},
     {"HmiPageOfLadderProjectLogicOpen", ui(true, NotebookPage::Hmi, true, "LD"),
      projectLook(true) + std::vector<Expect>{{"TbLadder", true, true},
@@ -144,6 +163,51 @@ const std::vector<Situation> kSituations = {
                                              {"TbCompila", kNone, false},
                                              {"TbInsereLogica", kNone, false}},
      "Velmora - linha"},
+    // The clipboard and the history.
+    {"LadderLogicOpenNothingCopied", ui(true, NotebookPage::Ladder, true),
+     projectLook(true) + std::vector<Expect>{{"TbCopiar", kNone, false},
+                                             {"TbRecortar", kNone, false},
+                                             {"TbColar", kNone, false},
+                                             {"miCopiarAreaMarcada", kNone, false},
+                                             {"miColarAreaMarcada", kNone, false},
+                                             {"miColarLogica", kNone, false},
+                                             {"miApartirdoProprioPrograma", kNone, false},
+                                             {"miAPartirdaAreaTransferencia", kNone, true},
+                                             {"miCopiarLogica", kNone, true},
+                                             {"miRecortaBlocoLogicas", kNone, true},
+                                             {"miDesfazer", kNone, false},
+                                             {"TbRefazer", kNone, false}},
+     "Velmora - linha"},
+    {"LadderAreaMarkedAndCopied", clip(NotebookPage::Ladder, true, true, true, true),
+     projectLook(true) + std::vector<Expect>{{"TbCopiar", kNone, true},
+                                             {"TbRecortar", kNone, true},
+                                             {"TbColar", kNone, true},
+                                             {"miCopiarAreaMarcada", kNone, true},
+                                             {"miRecortarAreaMarcada", kNone, true},
+                                             {"miColarAreaMarcada", kNone, true},
+                                             {"miColarLogica", kNone, true},
+                                             {"miApartirdoProprioPrograma", kNone, true},
+                                             {"miDesfazer", kNone, true},
+                                             {"TbDesfazer", kNone, true},
+                                             {"miRefazer", kNone, true},
+                                             {"TbRefazer", kNone, true}},
+     "Velmora - linha"},
+    {"AreaCopiedNoLogicOpen", clip(NotebookPage::Ladder, false, true, true, false),
+     projectLook(true) + std::vector<Expect>{{"TbCopiar", kNone, false},
+                                             {"TbColar", kNone, false},
+                                             {"miColarAreaMarcada", kNone, false}},
+     "Velmora - linha"},
+    {"HmiPageAreaCopied", clip(NotebookPage::Hmi, true, true, true, false),
+     projectLook(true) + std::vector<Expect>{{"TbCopiar", kNone, false},
+                                             {"TbRecortar", kNone, false},
+                                             {"TbColar", kNone, false}},
+     "Velmora - linha"},
+    {"ClosedWithHistory", clip(NotebookPage::Start, false, false, false, true, false),
+     projectLook(false) + std::vector<Expect>{{"miDesfazer", kNone, false},
+                                              {"miRefazer", kNone, false},
+                                              {"miColarLogica", kNone, false},
+                                              {"TbColar", kNone, false}},
+     "Velmora"},
 };
 
 class ControlSituation : public ::testing::TestWithParam<Situation> {};

@@ -27,6 +27,12 @@ struct Placement {
 // they pass and updates the cursor, the placing flag and the last position in `state`.
 Placement placeOn(TLogica& logic, EditorState& state);
 
+// The placement rules a placement of the element whose first cell is at (c, r) would meet, run
+// on `logic` as it stands with that element in it (the element itself not counted): the
+// position rule (refused with `outOfPlace`), the timer and counter column rules and the
+// content rules. Nothing when it passes, or when no element starts at (c, r).
+std::optional<Refusal> elementStandsRule(const TLogica& logic, int c, int r, int outOfPlace);
+
 // Empties every cell of the element having a cell at (c, r); true when anything was emptied.
 bool deleteElementAt(TLogica& logic, int c, int r);
 

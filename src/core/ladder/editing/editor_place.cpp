@@ -163,6 +163,30 @@ Placement placeOn(TLogica& logic, EditorState& state) {
     return result;
 }
 
+std::optional<Refusal> elementStandsRule(const TLogica& logic, int c, int r, int outOfPlace) {
+    const auto origin = elementAt(logic, c, r);
+    if (!origin || origin->column != c || origin->row != r) {
+        return std::nullopt;
+    }
+    const ElementKind& kind = *origin->kind;
+    const int tool = kind.tools[0];
+    // The rules look at the rest of the logic, as a placement would see it.
+    TLogica others = logic;
+    deleteElementAt(others, c, r);
+    const bool placeable =
+        kind.coilColumn ? c == kLastElementColumn : positionAllowed(kind, tool, c, r);
+    if (!placeable) {
+        return Refusal{outOfPlace, {}, Prompts::Kind::Information};
+    }
+    if (!columnAllowed(UltimoTemporizador(others).column, c, tool)) {
+        return Refusal{kMsgTimerColumn, {}, Prompts::Kind::Plain};
+    }
+    if (!columnAllowed(UltimoContador(others).column, c, tool)) {
+        return Refusal{0, kTextoContadorParalelo, Prompts::Kind::Plain};
+    }
+    return contentRule(others, kind, tool);
+}
+
 void show(EditorContext& ctx, EditResult& result, const Refusal& refusal) {
     result.message = refusal.message;
     result.shown = refusal.literal.empty() ? ctx.language.text(refusal.message) : refusal.literal;

@@ -23,22 +23,6 @@ constexpr int kMsgTitlePrompt = 395;
 constexpr const char* kProgramCaption = "Velmora";
 constexpr const char* kNoSuchLogicText = "Logica Inexistente";
 
-// A typed logic position: a non-empty run of digits naming 1 or more (position 0 is the unused
-// entry of the logic array). Very long digit runs stand for "more than any count".
-std::optional<int> typedPosition(const std::string& text) {
-    if (!text::isDigits(text)) {
-        return std::nullopt;
-    }
-    const auto value = text::parseInteger(text);
-    if (!value) {
-        return kMaxLogics + 1;
-    }
-    if (*value < 1) {
-        return std::nullopt;
-    }
-    return *value > kMaxLogics + 1 ? kMaxLogics + 1 : static_cast<int>(*value);
-}
-
 // Asks for a logic position with the program's count as the default; a typed text that is no
 // position is refused with 277 in a box of the given kind. Nothing when cancelled or refused.
 std::optional<int> askPosition(Prompts& prompts, const Language& language, int caption, int prompt,
@@ -48,7 +32,7 @@ std::optional<int> askPosition(Prompts& prompts, const Language& language, int c
     if (!answer) {
         return std::nullopt;
     }
-    const auto position = typedPosition(*answer);
+    const auto position = typedLogicNumber(*answer);
     if (!position) {
         prompts.ask(refusal, language.text(kMsgInvalidNumber), Prompts::Buttons::Ok);
     }
@@ -64,6 +48,20 @@ void openInserted(EditorSession& session, int position, ViewUpdate& update) {
 }
 
 } // namespace
+
+std::optional<int> typedLogicNumber(const std::string& text) {
+    if (!text::isDigits(text)) {
+        return std::nullopt;
+    }
+    const auto value = text::parseInteger(text);
+    if (!value) {
+        return kMaxLogics + 1;
+    }
+    if (*value < 1) {
+        return std::nullopt;
+    }
+    return *value > kMaxLogics + 1 ? kMaxLogics + 1 : static_cast<int>(*value);
+}
 
 ViewUpdate insertLogicByButton(EditorSession& session, Prompts& prompts, const Language& language) {
     ViewUpdate update;
@@ -143,7 +141,7 @@ ViewUpdate goToLogic(EditorSession& session, Prompts& prompts, const Language& l
     if (!answer) {
         return update;
     }
-    const auto number = typedPosition(*answer);
+    const auto number = typedLogicNumber(*answer);
     if (!number) {
         prompts.error(language.text(kMsgInvalidNumber));
         return update;

@@ -8,7 +8,15 @@
 #include "core/lang/language.h"
 #include "core/seams/prompts.h"
 
+#include <optional>
+#include <string>
+
 namespace velmora::ladder {
+
+// A logic number typed into a prompt: a non-empty run of digits naming 1 or more (position 0
+// is the unused entry of the logic array); a digit run too long to convert stands for "more
+// than any count". Nothing for anything else.
+std::optional<int> typedLogicNumber(const std::string& text);
 
 // TbInsereLogica: an empty logic appended after the last and opened (a logic that happens to
 // be open is stored first).
