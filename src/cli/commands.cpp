@@ -11,6 +11,7 @@ int runDump(Context&);
 int runConvert(Context&);
 int runCheck(Context&);
 int runHmi(Context&);
+int runNew(Context&);
 
 // Each subcommand lives in its own file; this table is the one place that lists them.
 const std::vector<Command>& commands() {
@@ -31,6 +32,10 @@ const std::vector<Command>& commands() {
          "hmi FILE.vlp|FILE.IHM [--text|--standalone]  the panel program as an outline, or its "
          "#IHM or .IHM lines",
          &runHmi},
+        {"new",
+         "new FILE.vlp [--model M] [--author A] [--replace]  write a new project as New project "
+         "creates it",
+         &runNew},
     };
     return table;
 }

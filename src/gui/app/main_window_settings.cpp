@@ -74,7 +74,7 @@ void MainWindow::applySettings() {
     if (QAction* keep = findChild<QAction*>(QStringLiteral("TbMantendo"))) {
         keep->setChecked(ws_.settings.manterLadder);
     }
-    // Each recent entry keeps its own path; opening it comes with the project commands.
+    // Each recent entry keeps its own path, which it opens.
     std::vector<const RecentMenuItem*> entries;
     for (const auto& item : ws_.settings.recentMenu) {
         if (!item.placeholder) {
@@ -88,8 +88,13 @@ void MainWindow::applySettings() {
         }
         const bool used = static_cast<std::size_t>(i) < entries.size();
         a->setVisible(used);
-        a->setText(used ? toQt(entries[static_cast<std::size_t>(i)]->caption) : QString());
-        a->setData(used ? toQt(entries[static_cast<std::size_t>(i)]->path) : QString());
+        // Paths are the file system's UTF-8; a "&" in the caption is a plain "&".
+        QString caption =
+            used ? QString::fromStdString(entries[static_cast<std::size_t>(i)]->caption)
+                 : QString();
+        a->setText(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        a->setData(used ? QString::fromStdString(entries[static_cast<std::size_t>(i)]->path)
+                        : QString());
     }
 }
 
