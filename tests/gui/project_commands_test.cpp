@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -179,6 +180,18 @@ private slots:
         QCOMPARE(window_->currentPage(), MainWindow::LadderPage);
         QCOMPARE(window_->windowTitle(), QString("Velmora - temporizadores"));
         QCOMPARE(prompts_.unexpectedQuestions, 0);
+    }
+
+    void theProjectFilterListsFilesInAnyLetterCase() {
+        const auto request = project::projectFileRequest("", "/tmp", "");
+        const QString filters = QtFileDialogs::nameFilters(request);
+        QCOMPARE(filters, QString("Projetos Velmora (*.[vV][lL][pP])"));
+        const QRegularExpression pattern(
+            QRegularExpression::wildcardToRegularExpression("*.[vV][lL][pP]"));
+        for (const char* name : {"obra.vlp", "OBRA.VLP", "Obra.Vlp"}) {
+            QVERIFY2(pattern.match(name).hasMatch(), name);
+        }
+        QVERIFY(!pattern.match("obra.vlm").hasMatch());
     }
 
     void cancelAndAnAnsweredNoDoNotCreateAProject() {
