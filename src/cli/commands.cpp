@@ -29,6 +29,10 @@ const std::vector<Command>& commands() {
          "paste-block FILE.vlp POS TEXTFILE --out OUT.vlp [--plain]  TEXTFILE pasted as the "
          "clipboard's text",
          &runPasteBlock},
+        {"new",
+         "new FILE.vlp [--model M] [--author A] [--replace]  write a new project as New project "
+         "creates it",
+         &runNew},
     };
     return table;
 }

@@ -16,5 +16,6 @@ int runCheck(Context& ctx);
 int runHmi(Context& ctx);
 int runCopyBlock(Context& ctx);
 int runPasteBlock(Context& ctx);
+int runNew(Context& ctx);
 
 } // namespace velmora::cli

@@ -52,7 +52,7 @@ std::string projectName(const std::filesystem::path& path) {
     if (isProjectFileName(path)) {
         name.resize(name.size() - 4);
     }
-    return text::cut(name, kProjectNameCapacity);
+    return name; // uncut: the name gives the file a save writes
 }
 
 // A new project for the file at `path`: reset, named after the file, in the file's folder.

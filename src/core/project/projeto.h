@@ -20,8 +20,9 @@ inline constexpr int kProgramSlots = 20;
 inline constexpr std::size_t kAuthorCapacity = 50;
 inline constexpr std::size_t kProjectNameCapacity = 50;
 
-// The model a new project gets. The download's model list spells it "ZT 640"; the file keeps
-// this spelling, and comparing the two is the download's concern.
+// The model a new project gets. A model is stored by its name without blanks (the new-project
+// dialog lists "ZT 640" and stores "ZT640"); a file keeps the text it holds, and models are
+// compared with sameModel (blanks removed, letter case ignored).
 inline constexpr std::string_view kDefaultModel = "ZT640";
 
 // The project record.

@@ -46,8 +46,8 @@ RecentMenuItem recentPlaceholder();
 // Language (Language::current), which these functions read and set.
 // Paths are the file system's own bytes (UTF-8 on Linux).
 struct Settings {
-    static constexpr std::size_t kPortCapacity = 100; // a device path on Linux
-    static constexpr std::size_t kPathCapacity = 100;
+    static constexpr std::size_t kPortCapacity = 100;  // a device path on Linux
+    static constexpr std::size_t kPathCapacity = 4096; // a whole path
 
     DisplayMode modoExibicao = DisplayMode::None;
     std::string porta;                   // serial device path, or "SIMULADOR"

@@ -59,6 +59,11 @@ constexpr ControlRow kRows[] = {
     enabledWhen("TbSalvar", when({C::ProjectOpen})),
     enabledWhen("miSalvarComo", when({C::ProjectOpen})),
     enabledWhen("miGerais", when({C::ProjectOpen})),
+    // The recent entries: shown by the settings while they hold a path, always enabled.
+    enabledWhen("miRecente1", kAlways),
+    enabledWhen("miRecente2", kAlways),
+    enabledWhen("miRecente3", kAlways),
+    enabledWhen("miRecente4", kAlways),
 
     // The logic being edited. Insert logic by the button needs no logic open (by the menu
     // it refuses by itself); committing needs one. Both act on the editing pages only.
@@ -117,8 +122,7 @@ constexpr ControlRow kRows[] = {
 
 constexpr std::string_view kNotBuilt[] = {
     // Project commands and files.
-    "TbNovo", "miNovo", "TbAbrir", "miABrir", "miFechar", "miSalvar", "TbSalvar", "miSalvarComo",
-    "miGerais", "miRecente1", "miRecente2", "miRecente3", "miRecente4",
+    "miGerais",
     // Printing.
     "TbImprimir", "miImprimir",
     // Search and replace.

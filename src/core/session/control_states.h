@@ -7,6 +7,7 @@
 // is on the not-built list and stays disabled whatever the state.
 
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -47,6 +48,12 @@ struct SessionState {
     LinkState link = LinkState::NotConnected;
     bool controllerRunning = false;    // the controller's status panel reads "Run"
     bool logicClipboardFilled = false; // "Colar lógica" has a logic to paste
+    // The folder the project dialogs start in: follows every save and open (empty: the
+    // start-up folder's projetos/).
+    std::filesystem::path projectFolder;
+    // The open project was read from the older layout and not yet saved: the first save over
+    // its key file asks first.
+    bool olderLayoutUnsaved = false;
 };
 
 // Every input of the control table.

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -26,7 +27,7 @@
 namespace velmora::gui {
 
 MainWindow::MainWindow(const StartupOptions& options, QWidget* parent)
-    : QMainWindow(parent), qtPrompts_(this) {
+    : QMainWindow(parent), qtPrompts_(this), qtFileDialogs_(this) {
     setObjectName(QStringLiteral("MainWindow"));
     ws_.home.path = options.home;
     if (options.prompts != nullptr) {
@@ -57,6 +58,7 @@ MainWindow::MainWindow(const StartupOptions& options, QWidget* parent)
     wireLadderTools(*this);
     installLadderInput(*this);
     wirePages();
+    wireProjectCommands();
     // Last, so that the refresh runs after each command's own handler.
     wireControls();
     showPage(StartPage);
@@ -124,10 +126,6 @@ void MainWindow::buildMenus() {
     QMenu* ajuda = b.menu(bar, "miAjuda");
     b.items(ajuda, {"miConteudo", "miConjuntodeInstrucoes", "-", "miSobreVelmora"});
 
-    connect(b.find("miSair"), &QAction::triggered, this, [this] {
-        showPage(StartPage);
-        close();
-    });
     connect(b.find("miSobreVelmora"), &QAction::triggered, this, &MainWindow::showAbout);
 }
 
@@ -368,6 +366,19 @@ void MainWindow::retranslate() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    bool mayClose = false;
+    runProjectCommand([&mayClose](project::ProjectEnv& env) {
+        mayClose = project::PodeFechar(env);
+        project::CommandResult result;
+        if (mayClose) {
+            result.page = NotebookPage::Start;
+        }
+        return result;
+    });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
     endSession(ws_, prompts());
     QMainWindow::closeEvent(event);
 }

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "core/project/home.h"
+#include "core/project/project_commands.h"
 #include "core/workspace.h"
 #include "gui/adapters/qt_clipboard.h"
+#include "gui/adapters/qt_file_dialogs.h"
 #include "gui/adapters/qt_prompts.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,6 +51,17 @@ public:
     // The system clipboard's text; tests put a double in its place.
     ClipboardText& clipboardText() { return *clipboard_; }
     void useClipboard(ClipboardText& clipboard) { clipboard_ = &clipboard; }
+    // File choosers go to `files` instead of real dialogs (tests script the answers).
+    void useFileDialogs(FileDialogs& files) { files_ = &files; }
+
+    // The hooks the close asks: online monitoring refuses it; a changed HMI page marks the
+    // project modified. Their owners set them.
+    std::function<bool()> monitoringRunning;
+    std::function<bool()> hmiPageChanged;
+
+    // Runs a project command with this window's seams and follows what it did.
+    void
+    runProjectCommand(const std::function<project::CommandResult(project::ProjectEnv&)>& command);
 
     // Sets every caption and hint from the language table.
     void retranslate();
@@ -90,12 +104,17 @@ private:
     // Language dialog, display-mode marks, TbMantendo and the recent entries.
     void wireSettings();
     void applySettings();
+    // New, open, recent, close, save, save as, exit.
+    void wireProjectCommands();
+    void followCommand(const project::CommandResult& result);
 
     Workspace ws_;
     QtPrompts qtPrompts_;
     Prompts* prompts_ = &qtPrompts_;
     QtClipboardText qtClipboard_;
     ClipboardText* clipboard_ = &qtClipboard_;
+    QtFileDialogs qtFileDialogs_;
+    FileDialogs* files_ = &qtFileDialogs_;
     QStackedWidget* notebook_ = nullptr;
     gui::LadderPage* ladderPage_ = nullptr;
     // The action of each component of controlStates(), in its order (null when missing).

@@ -70,7 +70,7 @@ void MainWindow::applySettings() {
     if (QAction* keep = findChild<QAction*>(QStringLiteral("TbMantendo"))) {
         keep->setChecked(ws_.settings.manterLadder);
     }
-    // Each recent entry keeps its own path; opening it comes with the project commands.
+    // Each recent entry keeps its own path, which it opens.
     std::vector<const RecentMenuItem*> entries;
     for (const auto& item : ws_.settings.recentMenu) {
         if (!item.placeholder) {
@@ -84,8 +84,10 @@ void MainWindow::applySettings() {
         }
         const bool used = static_cast<std::size_t>(i) < entries.size();
         a->setVisible(used);
-        // A recent entry is a path (UTF-8), not a 1252 text.
-        a->setText(used ? pathToQt(entries[static_cast<std::size_t>(i)]->caption) : QString());
+        // A recent entry is a path (UTF-8), not a 1252 text; a "&" in the caption is a plain "&".
+        QString caption =
+            used ? pathToQt(entries[static_cast<std::size_t>(i)]->caption) : QString();
+        a->setText(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
         a->setData(used ? pathToQt(entries[static_cast<std::size_t>(i)]->path) : QString());
     }
 }

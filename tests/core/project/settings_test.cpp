@@ -296,7 +296,9 @@ TEST(RecentProjects, PathsThatCannotBeStoredAreRefused) {
     EXPECT_FALSE(AtualizaRecentes(s, "/p/a\nb.vlp", any));
     EXPECT_EQ(s.recentes, (std::array<std::string, 4>{}));
     EXPECT_TRUE(AtualizaRecentes(s, "/p/" + std::string(150, 'x'), any));
-    EXPECT_EQ(s.recentes[0].size(), 100u);
+    EXPECT_EQ(s.recentes[0].size(), 153u); // a whole Linux path
+    EXPECT_TRUE(AtualizaRecentes(s, "/p/" + std::string(5000, 'x'), any));
+    EXPECT_EQ(s.recentes[0].size(), Settings::kPathCapacity);
 }
 
 TEST(EncurtaCaminho, ShortensTheMiddleFolders) {

@@ -304,7 +304,8 @@ TEST(ControlStates, NotBuiltComponentsStayDisabledWhateverTheState) {
     // The project menus are shown while the commands inside are still being built.
     const auto applied = controlStates(ui(true, NotebookPage::Ladder));
     EXPECT_EQ(stateOf(applied, "miCLP")->visible, true);
-    EXPECT_FALSE(stateOf(applied, "miSalvar")->enabled);
+    EXPECT_TRUE(stateOf(applied, "miSalvar")->enabled);
+    EXPECT_FALSE(stateOf(applied, "miGerais")->enabled);
     EXPECT_TRUE(stateOf(applied, "TBTOFF")->enabled);
     EXPECT_TRUE(stateOf(applied, "TbInsereLogica")->enabled);
 }
