@@ -15,6 +15,7 @@
 // diagnostic per problem; it never writes outside a record.
 
 #include "core/hmi/hmi_program.h"
+#include "core/lang/message_args.h"
 #include "core/operands/memory_map.h"
 #include "core/tables/recipe_grid.h"
 
@@ -39,13 +40,13 @@ inline constexpr int kMaxPageNumber = 255;
 inline constexpr std::size_t kMaxTableTexts = 301;
 
 // Messages of the image (arguments in brackets).
-inline constexpr int kMsgPageNumberRange = 590; // [0] page name
-inline constexpr int kMsgPageNumberTwice = 591; // [0] page number
-inline constexpr int kMsgTooManyFields = 592;   // [0] page name
-inline constexpr int kMsgTooManyTexts = 593;    // [0] number of texts
-inline constexpr int kMsgFieldNoAddress = 594;  // [0] page name, [1] operand
-inline constexpr int kMsgAlarmOperand = 595;    // [0] page name, [1] ENDALARME
-inline constexpr int kMsgNoEdgeMemory = 279;    // edge memories used up (the compiler's)
+inline constexpr int kMsgPageNumberRange = msg::kHmiPageNumberRange; // [0] page name
+inline constexpr int kMsgPageNumberTwice = msg::kHmiPageNumberTwice; // [0] page number
+inline constexpr int kMsgTooManyFields = msg::kHmiTooManyFields;     // [0] page name
+inline constexpr int kMsgTooManyTexts = msg::kHmiTooManyTexts;       // [0] number of texts
+inline constexpr int kMsgFieldNoAddress = msg::kHmiFieldNoAddress;   // [0] page name, [1] operand
+inline constexpr int kMsgAlarmOperand = msg::kHmiAlarmOperand;       // [0] page name, [1] ENDALARME
+inline constexpr int kMsgNoEdgeMemory = 279; // edge memories used up (the compiler's)
 
 struct ImageContext {
     const MemoryMap& map;
