@@ -11,6 +11,7 @@ int runDump(Context&);
 int runConvert(Context&);
 int runCheck(Context&);
 int runHmi(Context&);
+int runHmiImage(Context&);
 
 // Each subcommand lives in its own file; this table is the one place that lists them.
 const std::vector<Command>& commands() {
@@ -31,6 +32,10 @@ const std::vector<Command>& commands() {
          "hmi FILE.vlp|FILE.IHM [--text|--standalone]  the panel program as an outline, or its "
          "#IHM or .IHM lines",
          &runHmi},
+        {"hmi-image",
+         "hmi-image FILE.vlp [--frames]  the panel image a download sends: records, texts, "
+         "checksum, start page and size",
+         &runHmiImage},
     };
     return table;
 }

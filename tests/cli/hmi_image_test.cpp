@@ -1,0 +1,102 @@
+#include "cli/cli.h"
+#include "run_cli.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace velmora::cli {
+namespace {
+
+using test::run;
+
+const std::string kExample = std::string(VELMORA_DATA_DIR) + "/examples/ihm.vlp";
+
+std::vector<std::string> lines(const std::string& s) {
+    std::vector<std::string> out;
+    std::istringstream in(s);
+    for (std::string l; std::getline(in, l);) {
+        out.push_back(l);
+    }
+    return out;
+}
+
+std::vector<std::string> split(const std::string& s, char c) {
+    std::vector<std::string> out;
+    std::istringstream in(s);
+    for (std::string part; std::getline(in, part, c);) {
+        out.push_back(part);
+    }
+    return out;
+}
+
+TEST(HmiImageCommand, PrintsTheRecordsTextsChecksumStartAndSizeOfTheExample) {
+    const test::Run r = run({"hmi-image", kExample});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto out = lines(r.out);
+    ASSERT_EQ(out.size(), 8u); // four pages, then strings, checksum, start, size
+    unsigned checksum = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto cols = split(out[i], '\t');
+        ASSERT_EQ(cols.size(), 3u);
+        EXPECT_EQ(cols[0], "record");
+        EXPECT_EQ(cols[1], std::to_string(i + 1));
+        const auto bytes = split(cols[2], ' ');
+        ASSERT_EQ(bytes.size(), 152u);
+        for (std::size_t b = 0; b < 79; ++b) {
+            checksum ^= std::stoul(bytes[b], nullptr, 16);
+        }
+    }
+    // Page 1 starts with its text "Velocidade:".
+    EXPECT_EQ(out[0].substr(0, 41), "record\t1\t56 65 6C 6F 63 69 64 61 64 65 3A");
+    // The five texts of the example's string and selector fields, each ended by 0.
+    EXPECT_EQ(out[4],
+              "strings\t5\t41 55 54 4F 4D 41 54 49 43 4F 00 4D 41 4E 55 41 4C 00 50 41 52 41 "
+              "44 4F 00 44 45 53 4C 49 47 41 44 4F 00 4C 49 47 41 44 4F 00");
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02X", checksum);
+    EXPECT_EQ(out[5], std::string("checksum\t") + hex);
+    EXPECT_EQ(out[6], "start\t1");
+    EXPECT_EQ(out[7], "size\t608");
+    EXPECT_TRUE(r.err.empty());
+}
+
+TEST(HmiImageCommand, FramesWrapEachRecord) {
+    const test::Run records = run({"hmi-image", kExample});
+    const test::Run frames = run({"hmi-image", kExample, "--frames"});
+    ASSERT_EQ(frames.status, 0) << frames.err;
+    const auto a = lines(records.out);
+    const auto b = lines(frames.out);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto rec = split(split(a[i], '\t')[2], ' ');
+        const auto cols = split(b[i], '\t');
+        EXPECT_EQ(cols[0], "frame");
+        const auto fr = split(cols[2], ' ');
+        ASSERT_EQ(fr.size(), 160u);
+        EXPECT_EQ(std::vector<std::string>(fr.begin(), fr.begin() + 6),
+                  (std::vector<std::string>{"63", "00", "01", "00", "99", "1B"}));
+        EXPECT_EQ(std::vector<std::string>(fr.begin() + 6, fr.begin() + 158), rec);
+        unsigned x = 27;
+        for (const auto& byte : rec) {
+            x ^= std::stoul(byte, nullptr, 16);
+        }
+        EXPECT_EQ(std::stoul(fr[158], nullptr, 16), x);
+        EXPECT_EQ(fr[159], "15");
+    }
+    EXPECT_EQ(std::vector<std::string>(a.begin() + 4, a.end()),
+              std::vector<std::string>(b.begin() + 4, b.end()));
+}
+
+TEST(HmiImageCommand, AFileThatCannotBeReadExitsTwo) {
+    const test::Run r = run({"hmi-image", "/nonexistent/none.vlp"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_EQ(run({"hmi-image"}).status, 2);
+}
+
+} // namespace
+} // namespace velmora::cli
