@@ -3,6 +3,7 @@
 #include "cli/cli.h"
 
 #include "core/compiler/compile_driver.h"
+#include "core/hmi/hmi_events.h"
 #include "core/lang/language_file.h"
 #include "core/project/project_file.h"
 #include "core/project/settings.h"
@@ -75,7 +76,7 @@ bool reportErrors(Context& ctx, const compiler::ProgramCompile& r, const Languag
 // The full compile a download makes of the project named by the arguments; nullopt after
 // printing why there is none.
 std::optional<compiler::ProgramCompile> compileProject(Context& ctx, MemoryMap& map,
-                                                       const char* usage) {
+                                                       const char* usage, hmi::tprog_ihm* panel) {
     if (ctx.args.size() != 1) {
         *ctx.err << "usage: velmora-cli " << usage << "\n";
         return std::nullopt;
@@ -91,7 +92,16 @@ std::optional<compiler::ProgramCompile> compileProject(Context& ctx, MemoryMap& 
     input.symbol = [&](std::string_view op) {
         return tables::SimboloDoEndereco(project.symbols, op);
     };
-    return compiler::CompilaPrograma(project.record, map, input);
+    auto compiled = compiler::CompilaPrograma(project.record, map, input);
+    if (panel != nullptr) {
+        *panel = std::move(project.hmi);
+    }
+    return compiled;
+}
+
+std::optional<compiler::ProgramCompile> compileProject(Context& ctx, MemoryMap& map,
+                                                       const char* usage) {
+    return compileProject(ctx, map, usage, nullptr);
 }
 
 std::string hexBytes(const std::vector<std::uint8_t>& bytes) {
@@ -111,14 +121,25 @@ std::string hexBytes(const std::vector<std::uint8_t>& bytes) {
 
 int runExpressions(Context& ctx) {
     MemoryMap map;
-    const auto r = compile_cli::compileProject(ctx, map, "expressions FILE.vlp");
+    hmi::tprog_ihm panel;
+    const auto r = compile_cli::compileProject(ctx, map, "expressions FILE.vlp", &panel);
     if (!r) {
         return 2;
     }
-    for (const auto& l : r->lines) {
+    // The event and alarm lines of the panel go before the final "EP", as the download
+    // sends them.
+    const hmi::EventLines events = hmi::InstrucoesEventos(r->lines, r->firstFreeEdge, panel);
+    for (const auto& l : events.lines) {
         *ctx.out << text::cp1252ToUtf8(l) << "\n";
     }
-    return compile_cli::reportErrors(ctx, *r, compile_cli::loadLanguage(ctx)) ? 0 : 1;
+    const Language language = compile_cli::loadLanguage(ctx);
+    bool ok = compile_cli::reportErrors(ctx, *r, language);
+    for (const auto& d : events.diagnostics) {
+        *ctx.err << "velmora-cli: " << text::cp1252ToUtf8(language.text(d.message, d.arguments))
+                 << " (" << d.page << ")\n";
+        ok = false;
+    }
+    return ok ? 0 : 1;
 }
 
 } // namespace velmora::cli

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace velmora::cli {
@@ -96,6 +100,60 @@ TEST(HmiImageCommand, AFileThatCannotBeReadExitsTwo) {
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.out.empty());
     EXPECT_EQ(run({"hmi-image"}).status, 2);
+}
+
+} // namespace
+} // namespace velmora::cli
+
+namespace velmora::cli {
+namespace {
+
+std::string replaceOnce(std::string s, const std::string& from, const std::string& to) {
+    const auto at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) {
+        s.replace(at, from.size(), to);
+    }
+    return s;
+}
+
+TEST(ExpressionsCommand, EventAndAlarmLinesComeBeforeTheFinalEP) {
+    const test::Run withEvent = run({"expressions", kExample});
+    ASSERT_EQ(withEvent.status, 0) << withEvent.err;
+    auto out = lines(withEvent.out);
+    ASSERT_GE(out.size(), 3u);
+    EXPECT_EQ(out[out.size() - 2], "EVENTO(4,%M20,L1)");
+    EXPECT_EQ(out.back(), "EP");
+
+    // The same project with its event group moved to the alarm list.
+    const std::string plain = (std::filesystem::temp_directory_path() /
+                               ("velmora-alarm-" + std::to_string(::getpid()) + ".vlp"))
+                                  .string();
+    ASSERT_EQ(run({"convert", kExample, plain, "--plain"}).status, 0);
+    std::string text;
+    {
+        std::ifstream in(plain, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    text = replaceOnce(text, "OBJECT Header_Eve : tgrupo\r\n  TIPO = 1\r\n  NEXT = Eventos",
+                       "OBJECT Header_Eve : tgrupo\r\n  TIPO = 1\r\n  NEXT = NIL");
+    text = replaceOnce(
+        text, "OBJECT Eventos : tgrupo\r\n  TIPO = 1\r\n  NEXT = NIL\r\n  PRIOR = Header_Eve",
+        "OBJECT Eventos : tgrupo\r\n  TIPO = 2\r\n  NEXT = NIL\r\n  PRIOR = Header_Ala");
+    text = replaceOnce(text, "  ID_PAGINA = 4\r\n  TIPO = 1", "  ID_PAGINA = 4\r\n  TIPO = 2");
+    text = replaceOnce(text, "  ID_PAGINA = 0\r\n  TIPO = 1", "  ID_PAGINA = 0\r\n  TIPO = 2");
+    text = replaceOnce(text, "OBJECT Header_Ala : tgrupo\r\n  TIPO = 2\r\n  NEXT = NIL",
+                       "OBJECT Header_Ala : tgrupo\r\n  TIPO = 2\r\n  NEXT = Eventos");
+    {
+        std::ofstream o(plain, std::ios::binary | std::ios::trunc);
+        o << text;
+    }
+    const test::Run withAlarm = run({"expressions", plain});
+    std::filesystem::remove(plain);
+    ASSERT_EQ(withAlarm.status, 0) << withAlarm.err;
+    auto alarmOut = lines(withAlarm.out);
+    out[out.size() - 2] = "ALARME(4,%M20,L1)";
+    EXPECT_EQ(alarmOut, out);
 }
 
 } // namespace
