@@ -12,6 +12,7 @@ int runConvert(Context&);
 int runCheck(Context&);
 int runHmi(Context&);
 int runHmiImage(Context&);
+int runHmiUpload(Context&);
 
 // Each subcommand lives in its own file; this table is the one place that lists them.
 const std::vector<Command>& commands() {
@@ -36,6 +37,10 @@ const std::vector<Command>& commands() {
          "hmi-image FILE.vlp [--frames]  the panel image a download sends: records, texts, "
          "checksum, start page and size",
          &runHmiImage},
+        {"hmi-upload",
+         "hmi-upload PAGES.bin START [--strings FILE]  the panel program rebuilt from an uploaded "
+         "image, as an outline",
+         &runHmiUpload},
     };
     return table;
 }

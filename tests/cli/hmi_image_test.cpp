@@ -158,3 +158,91 @@ TEST(ExpressionsCommand, EventAndAlarmLinesComeBeforeTheFinalEP) {
 
 } // namespace
 } // namespace velmora::cli
+
+namespace velmora::cli {
+namespace {
+
+std::string hexToBytes(const std::string& hex) {
+    std::string out;
+    for (const auto& pair : split(hex, ' ')) {
+        out.push_back(static_cast<char>(std::stoul(pair, nullptr, 16)));
+    }
+    return out;
+}
+
+class HmiUploadCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "velmora-upload-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void write(const std::filesystem::path& p, const std::string& bytes) {
+        std::ofstream o(p, std::ios::binary);
+        o << bytes;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(HmiUploadCommand, RebuildsTheExampleFromItsImage) {
+    const test::Run image = run({"hmi-image", kExample});
+    ASSERT_EQ(image.status, 0);
+    std::string pages;
+    std::string strings;
+    for (const auto& l : lines(image.out)) {
+        const auto cols = split(l, '\t');
+        if (cols[0] == "record") {
+            pages += hexToBytes(cols[2]);
+        } else if (cols[0] == "strings") {
+            strings = hexToBytes(cols[2]);
+        }
+    }
+    write(dir / "p.bin", pages);
+    write(dir / "s.bin", strings);
+    const test::Run r =
+        run({"hmi-upload", (dir / "p.bin").string(), "1", "--strings", (dir / "s.bin").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto out = lines(r.out);
+    ASSERT_FALSE(out.empty());
+    // Message 333 of the shipped table (Portuguese unless the start-up folder says otherwise).
+    EXPECT_EQ(out[0].substr(0, out[0].find("\tmaster")), "program\tfields\t5\tpages\t4\tgroups\t4");
+    std::vector<std::string> groups;
+    std::vector<std::string> pageNames;
+    for (const auto& l : out) {
+        const auto cols = split(l, '\t');
+        if (cols[0] == "group") {
+            groups.push_back(cols[1] + " " + cols[2] + " " + cols[4]);
+        } else if (cols[0] == "page") {
+            pageNames.push_back(cols[2]);
+        }
+    }
+    ASSERT_EQ(groups.size(), 4u);
+    EXPECT_EQ(groups[0].substr(groups[0].size() - 6), " - 1 -");
+    EXPECT_EQ(groups[1].substr(groups[1].size() - 4), " 2 1"); // called by page 1
+    EXPECT_EQ(groups[2], "eve Eventos - 3 -");
+    EXPECT_EQ(groups[3], "ala Alarmes - 4 -");
+    EXPECT_EQ(pageNames, (std::vector<std::string>{"Pag 1", "Pag 2", "Pag 3", "Pag 4"}));
+    EXPECT_NE(r.out.find("alarm\t%M20"), std::string::npos);
+}
+
+TEST_F(HmiUploadCommand, BadDataIsDroppedNotFatal) {
+    std::string junk(152 * 3 + 5, '\x01');
+    junk[152 * 1 + 148] = 9; // record 2: unknown kind
+    write(dir / "junk.bin", junk);
+    const test::Run r = run({"hmi-upload", (dir / "junk.bin").string(), "x"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("dropped"), std::string::npos);
+    EXPECT_EQ(lines(r.out).at(0).substr(0, 8), "program\t");
+
+    EXPECT_EQ(run({"hmi-upload", (dir / "none.bin").string(), "1"}).status, 2);
+    EXPECT_EQ(run({"hmi-upload", (dir / "junk.bin").string(), "1", "--strings",
+                   (dir / "none.bin").string()})
+                  .status,
+              2);
+    EXPECT_EQ(run({"hmi-upload"}).status, 2);
+}
+
+} // namespace
+} // namespace velmora::cli
