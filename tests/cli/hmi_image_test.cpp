@@ -246,3 +246,35 @@ TEST_F(HmiUploadCommand, BadDataIsDroppedNotFatal) {
 
 } // namespace
 } // namespace velmora::cli
+
+namespace velmora::cli {
+namespace {
+
+TEST(HmiImageCommand, ARefusedImageGivesItsReasonsAndNoOutput) {
+    const std::string plain = (std::filesystem::temp_directory_path() /
+                               ("velmora-refused-" + std::to_string(::getpid()) + ".vlp"))
+                                  .string();
+    ASSERT_EQ(run({"convert", kExample, plain, "--plain"}).status, 0);
+    std::string text;
+    {
+        std::ifstream in(plain, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    text = replaceOnce(text, "  ENDERECO = %MW14\r\n", "  ENDERECO = %MW99999\r\n");
+    text = replaceOnce(text, "  ENDALARME = %M20\r\n", "  ENDALARME = %MW1\r\n");
+    {
+        std::ofstream o(plain, std::ios::binary | std::ios::trunc);
+        o << text;
+    }
+    const test::Run r =
+        run({"hmi-image", plain, "--lang", std::string(VELMORA_DATA_DIR) + "/ConfigIdiomas.txt"});
+    std::filesystem::remove(plain);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_NE(r.err.find("%MW99999"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("4-Porta"), std::string::npos) << r.err;
+    EXPECT_EQ(lines(r.err).size(), 2u) << r.err;
+}
+
+} // namespace
+} // namespace velmora::cli
