@@ -33,6 +33,7 @@ ARGUMENTS = {
     552: 1,
     # 570-589: operand search and replace
     # 590-609: panel image
+    590: 1, 591: 1, 592: 1, 593: 1, 594: 2, 595: 2,
     # 610-629: field and page dialogs
     # 630-649: panel editor
     # 650-669: controller link and monitor
@@ -555,6 +556,12 @@ ROWS = r"""
 556|Dica do botão TbRefazer|Refazer a alteração desfeita|Redo the change undone
 # 570-589: operand search and replace
 # 590-609: panel image
+590|Imagem da IHM - página com número fora de 1 a 255 (diagnóstico da transferência). [0] = página (número-nome)|A página [0] tem um número fora de 1 a 255.|Page [0] has a number outside 1 to 255.
+591|Imagem da IHM - duas páginas com o mesmo número (diagnóstico da transferência). [0] = número|Há mais de uma página com o número [0].|More than one page has the number [0].
+592|Imagem da IHM - página com mais de 8 campos (diagnóstico da transferência). [0] = página (número-nome)|A página [0] tem mais de 8 campos.|Page [0] has more than 8 fields.
+593|Imagem da IHM - tabela de textos com mais de 301 textos (diagnóstico da transferência). [0] = quantidade de textos|Os campos da IHM têm [0] textos, o máximo é 301.|The HMI fields hold [0] texts, at most 301 fit.
+594|Imagem da IHM - campo cujo operando não tem endereço (diagnóstico da transferência). [0] = página (número-nome), [1] = operando|Página [0]: o operando [1] de um campo não tem endereço.|Page [0]: the operand [1] of a field has no address.
+595|Imagem da IHM - página de evento ou alarme sem um bit com endereço em ENDALARME (diagnóstico da transferência). [0] = página (número-nome), [1] = operando|Página [0]: o endereço do alarme [1] não é um bit com endereço.|Page [0]: the alarm address [1] is not a bit operand with an address.
 # 610-629: field and page dialogs
 # 630-649: panel editor
 # 650-669: controller link and monitor

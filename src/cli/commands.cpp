@@ -33,6 +33,14 @@ const std::vector<Command>& commands() {
          "new FILE.vlp [--model M] [--author A] [--replace]  write a new project as New project "
          "creates it",
          &runNew},
+        {"hmi-image",
+         "hmi-image FILE.vlp [--frames]  the panel image a download sends: records, texts, "
+         "checksum, start page and size",
+         &runHmiImage},
+        {"hmi-upload",
+         "hmi-upload PAGES.bin START [--strings FILE]  the panel program rebuilt from an uploaded "
+         "image, as an outline",
+         &runHmiUpload},
     };
     return table;
 }

@@ -17,5 +17,7 @@ int runHmi(Context& ctx);
 int runCopyBlock(Context& ctx);
 int runPasteBlock(Context& ctx);
 int runNew(Context& ctx);
+int runHmiImage(Context& ctx);
+int runHmiUpload(Context& ctx);
 
 } // namespace velmora::cli

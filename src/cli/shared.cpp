@@ -69,6 +69,11 @@ bool reportErrors(Context& ctx, const compiler::ProgramCompile& r, const Languag
 
 std::optional<compiler::ProgramCompile> compileProject(Context& ctx, MemoryMap& map,
                                                        const char* usage) {
+    return compileProject(ctx, map, usage, nullptr);
+}
+
+std::optional<compiler::ProgramCompile> compileProject(Context& ctx, MemoryMap& map,
+                                                       const char* usage, hmi::tprog_ihm* panel) {
     if (ctx.args.size() != 1) {
         *ctx.err << "usage: velmora-cli " << usage << "\n";
         return std::nullopt;
@@ -84,10 +89,14 @@ std::optional<compiler::ProgramCompile> compileProject(Context& ctx, MemoryMap& 
     input.symbol = [&](std::string_view op) {
         return tables::SimboloDoEndereco(project.symbols, op);
     };
-    return compiler::CompilaPrograma(project.record, map, input);
+    auto compiled = compiler::CompilaPrograma(project.record, map, input);
+    if (panel != nullptr) {
+        *panel = std::move(project.hmi);
+    }
+    return compiled;
 }
 
-std::string hexBytes(const std::vector<std::uint8_t>& bytes) {
+std::string hexBytes(std::span<const std::uint8_t> bytes) {
     std::string s;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         char h[4];

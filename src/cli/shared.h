@@ -6,6 +6,7 @@
 #include "cli/cli.h"
 
 #include "core/compiler/compile_driver.h"
+#include "core/hmi/hmi_program.h"
 #include "core/ladder/model/program.h"
 #include "core/lang/language.h"
 #include "core/operands/memory_map.h"
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,7 +38,11 @@ bool reportErrors(Context& ctx, const compiler::ProgramCompile& r, const Languag
 std::optional<compiler::ProgramCompile> compileProject(Context& ctx, MemoryMap& map,
                                                        const char* usage);
 
+// The same, and the project's panel program moved into `panel`.
+std::optional<compiler::ProgramCompile> compileProject(Context& ctx, MemoryMap& map,
+                                                       const char* usage, hmi::tprog_ihm* panel);
+
 // "0A 1B ..." (upper-case, one blank between bytes).
-std::string hexBytes(const std::vector<std::uint8_t>& bytes);
+std::string hexBytes(std::span<const std::uint8_t> bytes);
 
 } // namespace velmora::cli

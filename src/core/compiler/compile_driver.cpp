@@ -206,6 +206,7 @@ ProgramCompile CompilaPrograma(project::TProjeto& project, const MemoryMap& map,
     if (input.debugFolder) {
         result.debugWrite = writeDebugList(*input.debugFolder, state);
     }
+    result.firstFreeEdge = state.pools.nextEdge;
     result.presetLines = state.presetLines();
     result.codeSize = TamanhoCodigo(result.lines);
     result.checksum = ChecksumCodigo(result.lines, map);

@@ -44,8 +44,9 @@ struct ProgramCompile {
     std::vector<std::string> presetLines; // timer lines, then counter and fast-counter lines
     std::int32_t codeSize = 0;
     std::uint8_t checksum = 0;
-    std::int64_t programStart = 0;               // ADDINICIOPROGRAMA
-    std::int64_t programArea = 0;                // bytes the controller holds from there
+    int firstFreeEdge = 1;         // the edge memory the compile leaves next (257: none left)
+    std::int64_t programStart = 0; // ADDINICIOPROGRAMA
+    std::int64_t programArea = 0;  // bytes the controller holds from there
     std::vector<std::int64_t> logicPositions;    // main program; index 0 unused
     std::vector<std::int64_t> slotAddresses;     // slots 1 ... count; index 0 unused
     std::vector<CompileDiagnostic> diagnostics;  // in the order found

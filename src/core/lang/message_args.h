@@ -50,6 +50,12 @@ inline constexpr int kHmiFileMissing = 491; // [0] the panel program file the pr
 inline constexpr int kBlockCellsDropped = 552; // [0] logic/row/column of each cell left out
 // 570-589: operand search and replace
 // 590-609: panel image
+inline constexpr int kHmiPageNumberRange = 590; // [0] page (number-name)
+inline constexpr int kHmiPageNumberTwice = 591; // [0] page number
+inline constexpr int kHmiTooManyFields = 592;   // [0] page (number-name)
+inline constexpr int kHmiTooManyTexts = 593;    // [0] number of texts
+inline constexpr int kHmiFieldNoAddress = 594;  // [0] page (number-name), [1] operand
+inline constexpr int kHmiAlarmOperand = 595;    // [0] page (number-name), [1] ENDALARME
 // 610-629: field and page dialogs
 // 630-649: panel editor
 // 650-669: controller link and monitor

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 namespace velmora::compiler {
@@ -517,6 +518,43 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {"TIMERON(%I0.0,2,B2)", "IGUAL_W(%MW1,5,B0)", "AND(B2,B0,%Q0.0)", "EP"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace velmora::compiler
+
+namespace velmora::compiler {
+namespace {
+
+// The highest edge memory "L<n>" named in the lines (0 when none).
+int highestEdge(const std::vector<std::string>& lines) {
+    int highest = 0;
+    for (const auto& l : lines) {
+        for (std::size_t i = 0; i + 1 < l.size(); ++i) {
+            const bool starts = (i == 0 || l[i - 1] == '(' || l[i - 1] == ',') && l[i] == 'L' &&
+                                std::isdigit(static_cast<unsigned char>(l[i + 1]));
+            if (starts) {
+                highest = std::max(highest, std::stoi(l.substr(i + 1)));
+            }
+        }
+    }
+    return highest;
+}
+
+TEST(Driver, FirstFreeEdgeFollowsTheEdgeMemoriesTheCodeUses) {
+    const MemoryMap map = shippedMap(0x1000);
+    for (const int edges : {0, 1, 5}) {
+        project::TProjeto p;
+        std::vector<ladder::TLogica> logics{simpleRung("%I0.0", "%Q0.0")};
+        for (int i = 0; i < edges; ++i) {
+            logics.push_back(simpleRung("%I0.1", "%M" + std::to_string(i + 1), "CBP"));
+        }
+        setLogics(p.program(1), logics);
+        const ProgramCompile r = CompilaPrograma(p, map);
+        ASSERT_TRUE(r.downloadable()) << edges;
+        EXPECT_EQ(highestEdge(r.lines), edges);
+        EXPECT_EQ(r.firstFreeEdge, edges + 1);
+    }
+}
 
 } // namespace
 } // namespace velmora::compiler
