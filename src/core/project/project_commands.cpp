@@ -65,9 +65,7 @@ void rememberRecent(Workspace& ws, const std::filesystem::path& path) {
 bool writeProject(ProjectEnv& env, const std::filesystem::path& path, CommandResult& result) {
     Workspace& ws = env.ws;
     SaveOptions options;
-    options.onSaved = [&ws](const std::filesystem::path& saved) {
-        rememberRecent(ws, saved);
-    };
+    options.onSaved = [&ws](const std::filesystem::path& saved) { rememberRecent(ws, saved); };
     const FileReport report = SalvaProjeto(path, ws.project, ws.ladder.program, options);
     showReport(report, ws.language, env.prompts);
     if (!report.ok) {
@@ -431,9 +429,7 @@ CommandResult NovoProjeto(ProjectEnv& env) {
     Project created = novoProjetoDe(*data);
     ladder::TPrograma edited = created.record.program(1);
     SaveOptions options;
-    options.onSaved = [&ws](const std::filesystem::path& saved) {
-        rememberRecent(ws, saved);
-    };
+    options.onSaved = [&ws](const std::filesystem::path& saved) { rememberRecent(ws, saved); };
     const std::filesystem::path path = created.record.filePath();
     const FileReport report = SalvaProjeto(path, created, edited, options);
     showReport(report, ws.language, env.prompts);
