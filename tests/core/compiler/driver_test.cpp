@@ -528,7 +528,15 @@ INSTANTIATE_TEST_SUITE_P(
                       b.coil(3, "%Q0.2");
                   },
                   {"TIMERON(%I0.0,1,B0)", "AND(B0,1,%Q0.0)", "AND(B0,1,%Q0.1)",
-                   "TIMEROFF(%I0.1,2,%Q0.2)", "EP"}}),
+                   "TIMEROFF(%I0.1,2,%Q0.2)", "EP"}},
+        // ... and so must it when that timer is the logic's only one.
+        BlockCase{"timer_next_to_a_coil_group",
+                  [](test::LogicBuilder& b) {
+                      b.contact(0, 0, "%I0.0").wires(1, 6, 0);
+                      b.vertical(7, 0, "TPP", {"%T1", "0", "1", "1"}).wire(8, 0);
+                      b.coil(0, "%Q0.0").coil(1, "%Q0.1", "BOS").leftLink(9, 0);
+                  },
+                  {"TIMERP(%I0.0,1,B0)", "AND(B0,1,%Q0.0)", "ANDS(B0,1,%Q0.1)", "EP"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
