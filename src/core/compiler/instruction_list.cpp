@@ -150,10 +150,21 @@ private:
                 if (f < 0 || f > 8) {
                     continue;
                 }
-                // Storage columns 2c+1 ... 2f move two to the right.
+                // Storage columns 2c+1 ... 2f move two to the right. Column f gives way, so
+                // its two link columns become one: the vertical links already on its right
+                // (a coil group's, a branch closing there) stay beside the ones moved in.
+                std::array<bool, ladder::kStorageRows> keptLinks{};
+                for (int rr = 0; rr < ladder::kStorageRows; ++rr) {
+                    keptLinks[static_cast<std::size_t>(rr)] = isLink(2 * f + 2, rr);
+                }
                 for (int s = 2 * f + 2; s >= 2 * c + 3; --s) {
                     for (int rr = 0; rr < ladder::kStorageRows; ++rr) {
                         link(s, rr) = link(s - 2, rr);
+                    }
+                }
+                for (int rr = 0; rr < ladder::kStorageRows; ++rr) {
+                    if (keptLinks[static_cast<std::size_t>(rr)]) {
+                        link(2 * f + 2, rr).set(ladder::kLinkDown);
                     }
                 }
                 for (int rr = 0; rr < ladder::kStorageRows; ++rr) {

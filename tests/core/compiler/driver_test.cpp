@@ -516,7 +516,27 @@ INSTANTIATE_TEST_SUITE_P(
                       b.contact(0, 0, "%I0.0").vertical(1, 0, "TON", {"%T2", "3", "3", "1"});
                       b.vertical(2, 0, "CMB", {"%MW1", "5"}).wires(3, 8, 0).coil(0, "%Q0.0");
                   },
-                  {"TIMERON(%I0.0,2,B2)", "IGUAL_W(%MW1,5,B0)", "AND(B2,B0,%Q0.0)", "EP"}}),
+                  {"TIMERON(%I0.0,2,B2)", "IGUAL_W(%MW1,5,B0)", "AND(B2,B0,%Q0.0)", "EP"}},
+        // Room for a second timer in column 7 is made by giving up column 8: the coil
+        // group's link on the left of column 9 must survive the move.
+        BlockCase{"two_timers_the_second_next_to_a_coil_group",
+                  [](test::LogicBuilder& b) {
+                      b.contact(0, 0, "%I0.0").vertical(1, 0, "TON", {"%T1", "0", "1", "1"});
+                      b.wires(2, 8, 0).coil(0, "%Q0.0").coil(1, "%Q0.1").leftLink(9, 0);
+                      b.contact(0, 3, "%I0.1").wires(1, 6, 3);
+                      b.vertical(7, 3, "TOF", {"%T2", "0", "1", "1"}).wire(8, 3);
+                      b.coil(3, "%Q0.2");
+                  },
+                  {"TIMERON(%I0.0,1,B0)", "AND(B0,1,%Q0.0)", "AND(B0,1,%Q0.1)",
+                   "TIMEROFF(%I0.1,2,%Q0.2)", "EP"}},
+        // ... and so must it when that timer is the logic's only one.
+        BlockCase{"timer_next_to_a_coil_group",
+                  [](test::LogicBuilder& b) {
+                      b.contact(0, 0, "%I0.0").wires(1, 6, 0);
+                      b.vertical(7, 0, "TPP", {"%T1", "0", "1", "1"}).wire(8, 0);
+                      b.coil(0, "%Q0.0").coil(1, "%Q0.1", "BOS").leftLink(9, 0);
+                  },
+                  {"TIMERP(%I0.0,1,B0)", "AND(B0,1,%Q0.0)", "ANDS(B0,1,%Q0.1)", "EP"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

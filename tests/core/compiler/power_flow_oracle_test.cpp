@@ -611,17 +611,19 @@ TEST(PowerFlowOracle, RungsAgreeWithPowerFlow) {
     int attempts = 0;
     int onRail = 0;
     int touching = 0;
+    int twoTimers = 0;
     while (compared < 400 && attempts < 20000) {
         ++attempts;
         const int inputs = 2 + static_cast<int>(rng() % 4);
         std::vector<Rung> rungs(1 + rng() % 3);
-        // One timer a logic: the translation makes room for a timer by moving the columns
-        // after it one to the right in every row, which a second timer's move can undo.
+        // Up to two timers a logic: the translation makes room for each by moving the
+        // columns after it one to the right in every row, so the second move works on what
+        // the first one left.
         const std::size_t timed = rng() % (rungs.size() + 1);
+        const std::size_t timedToo = rng() % (rungs.size() + 1);
         for (auto& rung : rungs) {
-            rung.timer = &rung - rungs.data() == static_cast<std::ptrdiff_t>(timed)
-                             ? kTimers[rng() % 3]
-                             : nullptr;
+            const auto i = static_cast<std::size_t>(&rung - rungs.data());
+            rung.timer = i == timed || i == timedToo ? kTimers[rng() % 3] : nullptr;
             if (rung.timer == nullptr || rng() % 4 != 0) {
                 rung.before = generate(rng, static_cast<int>(rng() % 3), inputs, true);
             }
@@ -663,12 +665,14 @@ TEST(PowerFlowOracle, RungsAgreeWithPowerFlow) {
         }
         onRail += rail ? 1 : 0;
         touching += touch ? 1 : 0;
+        twoTimers += timed != timedToo && timedToo < rungs.size() && timed < rungs.size() ? 1 : 0;
         ++compared;
     }
     EXPECT_GE(compared, 400);
-    // What the generator is for: elements on the rail and coil groups that touch.
+    // What the generator is for: elements on the rail, coil groups that touch, two timers.
     EXPECT_GE(onRail, 50);
     EXPECT_GE(touching, 50);
+    EXPECT_GE(twoTimers, 50);
 }
 
 // A timer between two generated networks: the input network's result must reach the
