@@ -44,9 +44,13 @@ constexpr std::array kTable = {
     MessageArguments{msg::kBlockCellsDropped, 1},
     // 570-589: operand search and replace
     // 590-609: panel image
-    MessageArguments{msg::kHmiPageNumberRange, 1}, MessageArguments{msg::kHmiPageNumberTwice, 1},
-    MessageArguments{msg::kHmiTooManyFields, 1}, MessageArguments{msg::kHmiTooManyTexts, 1},
-    MessageArguments{msg::kHmiFieldNoAddress, 2}, MessageArguments{msg::kHmiAlarmOperand, 2},
+    MessageArguments{msg::kHmiPageNumberRange, 1},
+    MessageArguments{msg::kHmiPageNumberTwice, 1},
+    MessageArguments{msg::kHmiTooManyFields, 1},
+    MessageArguments{msg::kHmiTooManyTexts, 1},
+    MessageArguments{msg::kHmiFieldNoAddress, 2},
+    MessageArguments{msg::kHmiAlarmOperand, 2},
+    MessageArguments{msg::kHmiFieldFormat, 2},
     // 610-629: field and page dialogs
     // 630-649: panel editor
     // 650-669: controller link and monitor
