@@ -34,6 +34,7 @@ ARGUMENTS = {
     # 570-589: operand search and replace
     # 590-609: panel image
     590: 1, 591: 1, 592: 1, 593: 1, 594: 2, 595: 2,
+    596: 2,
     # 610-629: field and page dialogs
     # 630-649: panel editor
     # 650-669: controller link and monitor
@@ -562,6 +563,7 @@ ROWS = r"""
 593|Imagem da IHM - tabela de textos com mais de 301 textos (diagnóstico da transferência). [0] = quantidade de textos|Os campos da IHM têm [0] textos, o máximo é 301.|The HMI fields hold [0] texts, at most 301 fit.
 594|Imagem da IHM - campo cujo operando não tem endereço (diagnóstico da transferência). [0] = página (número-nome), [1] = operando|Página [0]: o operando [1] de um campo não tem endereço.|Page [0]: the operand [1] of a field has no address.
 595|Imagem da IHM - página de evento ou alarme sem um bit com endereço em ENDALARME (diagnóstico da transferência). [0] = página (número-nome), [1] = operando|Página [0]: o endereço do alarme [1] não é um bit com endereço.|Page [0]: the alarm address [1] is not a bit operand with an address.
+596|Imagem da IHM - campo com um formato que o painel não conhece (diagnóstico da transferência). [0] = página (número-nome), [1] = formato|Página [0]: o formato "[1]" de um campo não é um formato do painel.|Page [0]: the field format "[1]" is not a panel format.
 # 610-629: field and page dialogs
 # 630-649: panel editor
 # 650-669: controller link and monitor

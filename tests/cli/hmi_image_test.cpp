@@ -56,6 +56,36 @@ TEST(HmiImageCommand, PrintsTheRecordsTextsChecksumStartAndSizeOfTheExample) {
     }
     // Page 1 starts with its text "Velocidade:".
     EXPECT_EQ(out[0].substr(0, 41), "record\t1\t56 65 6C 6F 63 69 64 61 64 65 3A");
+    // The field records (10 bytes from byte 68 on): format code, position code, operand size,
+    // kind, VALMAX, VALMIN, address. "####" is code 4, "###.#" 8, nine letters S 0x19, ten 0x20,
+    // a bargraph 0x10; the edit field with password level 1 has kind 5; the string field's
+    // texts are 3 ... 4 of the table and the selector's 0 ... 2. %M10 sits at 0x0240 + 10, the
+    // words %MWn at 0x0F40 + 2n.
+    const auto fieldRecord = [&](std::size_t record, std::size_t slot) {
+        const auto bytes = split(split(out[record], '\t')[2], ' ');
+        std::string ten;
+        for (std::size_t b = 68 + slot * 10; b < 78 + slot * 10; ++b) {
+            ten += (ten.empty() ? "" : " ") + bytes[b];
+        }
+        return ten;
+    };
+    const struct {
+        std::size_t record;
+        std::size_t slot;
+        const char* bytes;
+    } fields[] = {
+        {0, 0, "04 C0 02 05 08 07 00 00 54 0F"}, // velocidade, edit "####", row 1 column 0
+        {0, 1, "08 96 02 01 FF FF 00 00 56 0F"}, // vazao, view "###.#", row 2 column 6
+        {0, 2, "00 00 00 00 00 00 00 00 00 00"},
+        {1, 0, "19 87 00 02 04 00 03 00 4A 02"}, // motor, string of nine letters, row 0 column 7
+        {1, 1, "20 C6 02 03 02 00 00 00 58 0F"}, // modo, selector of ten letters, row 1 column 6
+        {2, 0, "10 90 02 04 64 00 00 00 5C 0F"}, // nivel, bargraph 0 ... 100, row 2 column 0
+        {3, 0, "00 00 00 00 00 00 00 00 00 00"},
+    };
+    for (const auto& f : fields) {
+        EXPECT_EQ(fieldRecord(f.record, f.slot), f.bytes)
+            << "record " << f.record + 1 << " slot " << f.slot;
+    }
     // The five texts of the example's string and selector fields, each ended by 0.
     EXPECT_EQ(out[4],
               "strings\t5\t41 55 54 4F 4D 41 54 49 43 4F 00 4D 41 4E 55 41 4C 00 50 41 52 41 "
@@ -207,17 +237,37 @@ TEST_F(HmiUploadCommand, RebuildsTheExampleFromItsImage) {
     const auto out = lines(r.out);
     ASSERT_FALSE(out.empty());
     // Message 333 of the shipped table (Portuguese unless the start-up folder says otherwise).
-    EXPECT_EQ(out[0].substr(0, out[0].find("\tmaster")), "program\tfields\t5\tpages\t4\tgroups\t4");
+    // Four page headers and the five fields of the example.
+    EXPECT_EQ(out[0].substr(0, out[0].find("\tmaster")), "program\tfields\t9\tpages\t4\tgroups\t4");
     std::vector<std::string> groups;
     std::vector<std::string> pageNames;
+    std::vector<std::string> fields; // page name, then the field from its kind on
     for (const auto& l : out) {
         const auto cols = split(l, '\t');
         if (cols[0] == "group") {
             groups.push_back(cols[1] + " " + cols[2] + " " + cols[4]);
         } else if (cols[0] == "page") {
             pageNames.push_back(cols[2]);
+        } else if (cols[0] == "field") {
+            fields.push_back(pageNames.back() + "\t" + l.substr(l.find("\ttipo") + 1));
         }
     }
+    // Every field of the example comes back: kind, place, length, operand, format, level,
+    // limits (the string table's indices for the string and selector fields) and texts.
+    EXPECT_EQ(fields,
+              (std::vector<std::string>{
+                  "Pag 1\ttipo\t0\tat\t16\tlen\t4\top\t%MW10\tformat\t####\tnivel\t1\tmin\t0\t"
+                  "max\t1800\ttexts\t0",
+                  "Pag 1\ttipo\t1\tat\t38\tlen\t5\top\t%MW11\tformat\t###.#\tnivel\t0\tmin\t0\t"
+                  "max\t65535\ttexts\t0",
+                  "Pag 2\ttipo\t2\tat\t7\tlen\t9\top\t%M10\tformat\tSSSSSSSSS\tnivel\t0\tmin\t3\t"
+                  "max\t4\ttexts\t2",
+                  "Pag 2\ttipo\t3\tat\t22\tlen\t10\top\t%MW12\tformat\tSSSSSSSSSS\tnivel\t0\tmin\t"
+                  "0\tmax\t2\ttexts\t3",
+                  "Pag 3\ttipo\t4\tat\t32\tlen\t16\top\t%MW14\tformat\t-\tnivel\t0\tmin\t0\t"
+                  "max\t100\ttexts\t0"}));
+    EXPECT_NE(r.out.find("s\t0\tDESLIGADO\ns\t1\tLIGADO\n"), std::string::npos);
+    EXPECT_NE(r.out.find("s\t0\tAUTOMATICO\ns\t1\tMANUAL\ns\t2\tPARADO\n"), std::string::npos);
     ASSERT_EQ(groups.size(), 4u);
     EXPECT_EQ(groups[0].substr(groups[0].size() - 6), " - 1 -");
     EXPECT_EQ(groups[1].substr(groups[1].size() - 4), " 2 1"); // called by page 1
@@ -262,6 +312,7 @@ TEST(HmiImageCommand, ARefusedImageGivesItsReasonsAndNoOutput) {
     }
     text = replaceOnce(text, "  ENDERECO = %MW14\r\n", "  ENDERECO = %MW99999\r\n");
     text = replaceOnce(text, "  ENDALARME = %M20\r\n", "  ENDALARME = %MW1\r\n");
+    text = replaceOnce(text, "  FORMATO = ###.#\r\n", "  FORMATO = 999.9\r\n");
     {
         std::ofstream o(plain, std::ios::binary | std::ios::trunc);
         o << text;
@@ -273,7 +324,9 @@ TEST(HmiImageCommand, ARefusedImageGivesItsReasonsAndNoOutput) {
     EXPECT_TRUE(r.out.empty());
     EXPECT_NE(r.err.find("%MW99999"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("4-Porta"), std::string::npos) << r.err;
-    EXPECT_EQ(lines(r.err).size(), 2u) << r.err;
+    EXPECT_NE(r.err.find("1-Inicio"), std::string::npos) << r.err; // the format with no code
+    EXPECT_NE(r.err.find("\"999.9\""), std::string::npos) << r.err;
+    EXPECT_EQ(lines(r.err).size(), 3u) << r.err;
 }
 
 } // namespace

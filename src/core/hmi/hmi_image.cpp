@@ -196,6 +196,11 @@ void checkPage(const tpagina& p, const ImageContext& context, std::vector<ImageD
         out.push_back({p.ID_PAGINA, 0, kMsgTooManyFields, pageName(p)});
     }
     for (const tcampo* f : userFields(p)) {
+        // A format without a code would reach the panel as code 0: the panel cannot show the
+        // field and an upload loses it. A bargraph's code does not depend on its format.
+        if (f->TIPO != kFieldBargraph && formatCode(f->FORMATO) == 0) {
+            out.push_back({p.ID_PAGINA, f->ID, kMsgFieldFormat, pageName(p) + ";" + f->FORMATO});
+        }
         if (isClockField(*f)) {
             continue;
         }

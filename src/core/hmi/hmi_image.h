@@ -46,6 +46,7 @@ inline constexpr int kMsgTooManyFields = msg::kHmiTooManyFields;     // [0] page
 inline constexpr int kMsgTooManyTexts = msg::kHmiTooManyTexts;       // [0] number of texts
 inline constexpr int kMsgFieldNoAddress = msg::kHmiFieldNoAddress;   // [0] page name, [1] operand
 inline constexpr int kMsgAlarmOperand = msg::kHmiAlarmOperand;       // [0] page name, [1] ENDALARME
+inline constexpr int kMsgFieldFormat = msg::kHmiFieldFormat;         // [0] page name, [1] FORMATO
 inline constexpr int kMsgNoEdgeMemory = 279; // edge memories used up (the compiler's)
 
 struct ImageContext {

@@ -50,6 +50,7 @@ constexpr std::array kTable = {
     MessageArguments{msg::kHmiTooManyTexts, 1},
     MessageArguments{msg::kHmiFieldNoAddress, 2},
     MessageArguments{msg::kHmiAlarmOperand, 2},
+    MessageArguments{msg::kHmiFieldFormat, 2},
     // 610-629: field and page dialogs
     // 630-649: panel editor
     // 650-669: controller link and monitor

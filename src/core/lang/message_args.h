@@ -56,6 +56,7 @@ inline constexpr int kHmiTooManyFields = 592;   // [0] page (number-name)
 inline constexpr int kHmiTooManyTexts = 593;    // [0] number of texts
 inline constexpr int kHmiFieldNoAddress = 594;  // [0] page (number-name), [1] operand
 inline constexpr int kHmiAlarmOperand = 595;    // [0] page (number-name), [1] ENDALARME
+inline constexpr int kHmiFieldFormat = 596;     // [0] page (number-name), [1] FORMATO
 // 610-629: field and page dialogs
 // 630-649: panel editor
 // 650-669: controller link and monitor

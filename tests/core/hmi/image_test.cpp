@@ -526,6 +526,26 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"EmptyOperand",
                 [](Fixture& fx) { fx.field(fx.page(fx.group("G"), 1), 0, 1, 0, "#", ""); },
                 kMsgFieldNoAddress, "1-P1;"},
+        // a format the panel has no code for would be sent as code 0 and lost on upload
+        Refusal{"DigitFormat",
+                [](Fixture& fx) { fx.field(fx.page(fx.group("G"), 1), 0, 4, 0, "9999", "%MW0"); },
+                kMsgFieldFormat, "1-P1;9999"},
+        Refusal{"ViewFormatTooLong",
+                [](Fixture& fx) {
+                    fx.field(fx.page(fx.group("G"), 1), 0, 7, kFieldView, "##.####", "%MW0");
+                },
+                kMsgFieldFormat, "1-P1;##.####"},
+        Refusal{"StringWithoutFormat",
+                [](Fixture& fx) {
+                    fx.field(fx.page(fx.group("G"), 1), 0, 2, kFieldString, "", "%M0", {"a"});
+                },
+                kMsgFieldFormat, "1-P1;"},
+        Refusal{"SelectorOfSeventeenLetters",
+                [](Fixture& fx) {
+                    fx.field(fx.page(fx.group("G"), 1), 0, 16, kFieldSelector, std::string(17, 'S'),
+                             "%MW0", {"a"});
+                },
+                kMsgFieldFormat, "1-P1;SSSSSSSSSSSSSSSSS"},
         Refusal{"AlarmAddressEmpty",
                 [](Fixture& fx) { fx.page(fx.group("A", GroupList::Alarm), 4); }, kMsgAlarmOperand,
                 "4-P4;"},

@@ -1,7 +1,10 @@
 // The example projects shipped in data/examples are written by this generator through the
 // project writer. The test fails when a shipped file differs from what the writer makes now;
 // run it with VELMORA_WRITE_EXAMPLES=1 to write the files afresh.
+#include "core/hmi/hmi_image.h"
+#include "core/hmi/hmi_rebuild.h"
 #include "core/ladder/model/cell.h"
+#include "core/operands/memory_map.h"
 #include "core/project/project_file.h"
 
 #include "temp_dir.h"
@@ -11,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace velmora::project {
 namespace {
@@ -266,7 +272,7 @@ Example hmiExample() {
     velocidade->INICIO = 16;
     velocidade->TAMANHO = 4;
     velocidade->setEndereco("%MW10");
-    velocidade->setFormato("9999");
+    velocidade->setFormato("####");
     velocidade->VALMAX = 1800;
     velocidade->NIVSEN = 1;
     hmi::tcampo* vazao = hmi::appendField(h, *inicio);
@@ -274,7 +280,7 @@ Example hmiExample() {
     vazao->INICIO = 38;
     vazao->TAMANHO = 5;
     vazao->setEndereco("%MW11");
-    vazao->setFormato("999.9");
+    vazao->setFormato("###.#");
 
     hmi::tpagina* ajustes = hmi::appendPage(h, *principal, 2, "Ajustes");
     ajustes->setTexto("Motor:          Modo:");
@@ -284,12 +290,14 @@ Example hmiExample() {
     motor->INICIO = 7;
     motor->TAMANHO = 9;
     motor->setEndereco("%M10");
+    motor->setFormato("SSSSSSSSS");
     motor->S = {"DESLIGADO", "LIGADO"};
     hmi::tcampo* modo = hmi::appendField(h, *ajustes);
     modo->TIPO = hmi::kFieldSelector;
     modo->INICIO = 22;
     modo->TAMANHO = 10;
     modo->setEndereco("%MW12");
+    modo->setFormato("SSSSSSSSSS");
     modo->S = {"AUTOMATICO", "MANUAL", "PARADO"};
     modo->VALMAX = 2;
 
@@ -376,6 +384,67 @@ TEST(Examples, ShippedFilesLoad) {
     EXPECT_EQ(kinds, (std::vector<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(principal.pages[2]->fields[2]->S,
               (std::vector<std::string>{"AUTOMATICO", "MANUAL", "PARADO"}));
+}
+
+// Every field of a panel program, page by page (keyed by page number) in list order: kind,
+// password level, position, length, format, operand and texts.
+std::map<int, std::vector<std::string>> fieldsByPage(const hmi::tprog_ihm& h) {
+    std::map<int, std::vector<std::string>> out;
+    hmi::forEachPage(h, [&](const hmi::tpagina& p) {
+        auto& list = out[p.ID_PAGINA];
+        for (std::size_t i = 1; i < p.fields.size(); ++i) {
+            const hmi::tcampo& f = *p.fields[i];
+            std::string d = "tipo " + std::to_string(f.TIPO) + " nivel " +
+                            std::to_string(f.NIVSEN) + " at " + std::to_string(f.INICIO) + " len " +
+                            std::to_string(f.TAMANHO) + " format '" + f.FORMATO + "' op " +
+                            f.ENDERECO + " min " + std::to_string(f.VALMIN) + " max " +
+                            std::to_string(f.VALMAX) + " texts";
+            for (const auto& t : f.S) {
+                d += " " + t;
+            }
+            list.push_back(d);
+        }
+    });
+    return out;
+}
+
+// The panel example goes to the controller and comes back whole: every field of the project
+// has a format the image knows, so the upload rebuild places each one again.
+TEST(Examples, PanelExampleSurvivesImageAndUpload) {
+    Project project;
+    TPrograma edited;
+    ASSERT_TRUE(CarregaProjeto(kExamples / "ihm.vlp", project, edited).ok);
+    MemoryMap map;
+    ASSERT_TRUE(LeMapaMemoria(map, std::filesystem::path(VELMORA_DATA_DIR) / "Enderecos.txt"));
+
+    const hmi::HmiImage image = hmi::buildHmiImage(project.hmi, {map, project.recipes});
+    ASSERT_TRUE(image.diagnostics.empty());
+    for (const auto& r : image.pages) {
+        for (std::size_t slot = 0; slot < hmi::kFieldRecords; ++slot) {
+            const std::size_t at = hmi::kFieldArea + slot * hmi::kFieldRecordSize;
+            if (r[at + 1] != 0) { // a field's position code is never 0 on this example
+                EXPECT_NE(r[at], 0) << "field record " << slot << " has no format code";
+            }
+        }
+    }
+    std::vector<std::uint8_t> table;
+    for (const auto& r : image.pages) {
+        table.insert(table.end(), r.begin(), r.end());
+    }
+    const hmi::RebuildResult back = hmi::ReconstroiIHM(
+        table, image.startPage, hmi::splitStringTable(image.stringBytes()), map, "Nav");
+    EXPECT_TRUE(back.dropped.empty()) << back.dropped.front();
+
+    // The image gives the string and selector fields their places in the string table, so the
+    // project is compared as it stands after building it.
+    const auto sent = fieldsByPage(project.hmi);
+    const auto received = fieldsByPage(back.program);
+    std::size_t count = 0;
+    for (const auto& [page, fields] : sent) {
+        count += fields.size();
+    }
+    EXPECT_EQ(count, 5u);
+    EXPECT_EQ(received, sent);
 }
 
 } // namespace
