@@ -3,11 +3,17 @@
 #   docs/screenshots/main-window.png        (start page)
 #   docs/screenshots/main-window-ladder.png (ladder page)
 #   docs/screenshots/main-window-hmi.png    (HMI page)
+# and, through tools/pictures (velmora-pictures), the ladder page in its three operand displays
+# (ladder-example-*.png, ladder-demo-*.png), the value entry over a timer
+# (ladder-editvalor-timer.png) and the copy-block dialog (copy-block-dialog.png).
 # Needs a release build (make build-release) and xvfb, xauth and imagemagick (make deps).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 app=build/release/src/gui/velmora
-[ -x "$app" ] || { echo "build first: make build-release" >&2; exit 1; }
+pictures=build/release/tools/pictures/velmora-pictures
+for program in "$app" "$pictures"; do
+  [ -x "$program" ] || { echo "build first: make build-release" >&2; exit 1; }
+done
 out=docs/screenshots
 mkdir -p "$out"
 home=$(mktemp -d)
@@ -28,3 +34,5 @@ shoot() {
 shoot 0 "$out/main-window.png"
 shoot 1 "$out/main-window-ladder.png"
 shoot 3 "$out/main-window-hmi.png"
+
+xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb "$pictures" "$out"

@@ -91,6 +91,11 @@ struct RefusalCase {
     std::vector<std::string> args; // after the project; "OUT" is replaced by the output path
     int status;
 };
+
+// Failure messages name the case.
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class BlockRefusals : public BlockCommands, public ::testing::WithParamInterface<RefusalCase> {};
 TEST_P(BlockRefusals, WriteNothing) {
     const auto& c = GetParam();

@@ -146,6 +146,11 @@ struct LanguageCase {
     bool asciiOnly;                          // English needs no accented letter
 };
 
+// Failure messages name the case.
+void PrintTo(const LanguageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CheckLanguage : public ::testing::TestWithParam<LanguageCase> {};
 
 // check_errors.vlp prints every kind of line check has: each is in the chosen language.

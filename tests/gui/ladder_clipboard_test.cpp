@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -200,20 +199,6 @@ private slots:
         QCOMPARE(at(4, 0), std::string("CNA1001000#%I0.5"));
         QCOMPARE(titles(), (std::vector<std::string>{"L1", "L2", "L3"}));
         QVERIFY(!action("miDesfazer")->isEnabled());
-    }
-
-    // The dialog's picture for the documentation: set VELMORA_SCREENSHOT_DIR and run under
-    // xvfb-run with QT_QPA_PLATFORM=xcb.
-    void screenshot() {
-        const QByteArray dir = qgetenv("VELMORA_SCREENSHOT_DIR");
-        if (dir.isEmpty()) {
-            QSKIP("VELMORA_SCREENSHOT_DIR not set");
-        }
-        QDir().mkpath(QString::fromLocal8Bit(dir));
-        TFrmCopiabloco dialog(ws().language, 3, window_.get());
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QVERIFY(dialog.grab().save(QString::fromLocal8Bit(dir) + "/copy-block-dialog.png"));
     }
 };
 

@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -202,24 +201,6 @@ private slots:
         QTest::mouseClick(image(), Qt::RightButton, {}, cellPoint(1, 0, 0));
         window_->findChild<QAction*>("miAlteraSimboloContato")->trigger();
         QCOMPARE(tables::EnderecoDoSimbolo(ws().project.symbols, "BOTAO"), std::string("%I0.2"));
-    }
-
-    // A picture for the documentation: set VELMORA_SCREENSHOT_DIR.
-    void screenshotOfTheEntryOverATimer() {
-        const QByteArray dir = qgetenv("VELMORA_SCREENSHOT_DIR");
-        if (dir.isEmpty()) {
-            QSKIP("VELMORA_SCREENSHOT_DIR not set");
-        }
-        QDir().mkpath(QString::fromLocal8Bit(dir));
-        QTest::mouseDClick(image(), Qt::LeftButton, {}, cellPoint(1, 0, 0));
-        placeWithOperand("TBCNA", 0, 0, "I0.0");
-        chooseTool("TBTON");
-        QTest::mouseClick(image(), Qt::LeftButton, {}, cellPoint(1, 1, 0));
-        QTest::keyClicks(editValor(), "5");
-        QTest::keyClick(editValor(), Qt::Key_Return);
-        QTest::keyClicks(editValor(), "150");
-        QVERIFY(editValor()->isVisible());
-        QVERIFY(page_->grab().save(QString::fromLocal8Bit(dir) + "/ladder-editvalor-timer.png"));
     }
 };
 

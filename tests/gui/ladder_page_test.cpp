@@ -1,13 +1,10 @@
 #include "core/ladder/model/catalogue.h"
 #include "core/ladder/model/cell.h"
-#include "core/lang/language_file.h"
-#include "core/project/project_file.h"
 #include "core/workspace.h"
 #include "gui/app/main_window.h"
 #include "gui/ladder/ladder_page.h"
 #include "support/scripted_prompts.h"
 
-#include <QDir>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -33,54 +30,6 @@ void put(ladder::TLogica& logic, const char* code, int c, int r,
     for (const char* f : fields) {
         cell.set(ladder::TrocaCampo(cell.text, k++, f));
     }
-}
-
-void wireThrough(ladder::TLogica& logic, int from, int to, int r) {
-    for (int c = from; c <= to; ++c) {
-        put(logic, "CRT", c, r);
-    }
-}
-
-// One logic of each kind a technician meets first.
-void demoProgram(Workspace& ws) {
-    auto& p = ws.ladder.program;
-    ladder::setLogicCount(p, 4);
-    ladder::TLogica& seal = p.logic(1);
-    seal.setTitle("Partida do motor");
-    put(seal, "CNA", 0, 0, {"%I0.0"});
-    put(seal, "CNF", 1, 0, {"%I0.1"});
-    wireThrough(seal, 2, 8, 0);
-    put(seal, "BOB", 9, 0, {"%Q0.0"});
-    put(seal, "CNA", 0, 1, {"%Q0.0"});
-    seal.cell(2, 0).set(ladder::kLinkDown);
-
-    ladder::TLogica& timer = p.logic(2);
-    timer.setTitle("Retardo");
-    put(timer, "CNA", 0, 0, {"%Q0.0"});
-    put(timer, "TON", 1, 0, {"%T1", "50"});
-    wireThrough(timer, 2, 8, 0);
-    put(timer, "BOB", 9, 0, {"%Q0.1"});
-
-    ladder::TLogica& compare = p.logic(3);
-    compare.setTitle("Nivel alto");
-    put(compare, "CNA", 0, 0, {"%M10"});
-    put(compare, "CM7", 1, 0, {"%MW10", "1200"});
-    wireThrough(compare, 2, 8, 0);
-    put(compare, "BOS", 9, 0, {"%Q0.2"});
-
-    ladder::TLogica& open = p.logic(4);
-    open.setTitle("Em edicao");
-    open.setComment("Soma das pecas\r\ndos dois turnos");
-    put(open, "CBP", 0, 0, {"%I0.3"});
-    put(open, "SMW", 1, 0, {"%MW1", "%MW2", "%MW3"});
-    put(open, "CNA", 0, 3, {"%I0.4"});
-    put(open, "MWW", 1, 3, {"0", "%MW3"});
-
-    tables::DefineSimbolo(ws.project.symbols, "%I0.0", "PARTIDA");
-    tables::DefineSimbolo(ws.project.symbols, "%I0.1", "PARADA");
-    tables::DefineSimbolo(ws.project.symbols, "%Q0.0", "MOTOR");
-    tables::DefineSimbolo(ws.project.symbols, "%MW10", "NIVEL");
-    tables::DefineSimbolo(ws.project.symbols, "%MW3", "TOTAL");
 }
 
 } // namespace
@@ -242,62 +191,6 @@ private slots:
         MainWindow window(StartupOptions{home.path().toStdString(), {}, &prompts, {}});
         auto* page = window.findChild<LadderPage*>("PaginaLadder");
         QVERIFY(page != nullptr);
-    }
-
-    // Pictures for the documentation: set VELMORA_SCREENSHOT_DIR and run under xvfb-run with
-    // QT_QPA_PLATFORM=xcb.
-    void screenshots() {
-        const QByteArray dir = qgetenv("VELMORA_SCREENSHOT_DIR");
-        if (dir.isEmpty()) {
-            QSKIP("VELMORA_SCREENSHOT_DIR not set");
-        }
-        QDir().mkpath(QString::fromLocal8Bit(dir));
-        const struct {
-            ladder::OperandDisplay mode;
-            const char* name;
-        } modes[] = {{ladder::OperandDisplay::Endereco, "endereco"},
-                     {ladder::OperandDisplay::Simbolo, "simbolo"},
-                     {ladder::OperandDisplay::SimboloEndereco, "simboloendereco"}};
-
-        // The example project with its timers, counter, jump and sealed siren, logic 5 open.
-        const auto languages = std::filesystem::path(VELMORA_DATA_DIR) / "ConfigIdiomas.txt";
-        ws_ = std::make_unique<Workspace>();
-        QVERIFY(CarregaIdiomas(languages, ws_->language.table));
-        const auto example =
-            std::filesystem::path(VELMORA_DATA_DIR) / "examples" / "temporizadores.vlp";
-        const auto loaded = project::CarregaProjeto(example, ws_->project, ws_->ladder.program);
-        QVERIFY2(loaded.ok, "example project");
-        tables::DefineSimbolo(ws_->project.symbols, "%I0.0", "PARTIDA");
-        tables::DefineSimbolo(ws_->project.symbols, "%Q0.0", "MOTOR");
-        tables::DefineSimbolo(ws_->project.symbols, "%Q0.3", "SIRENE");
-        QVERIFY(ws_->ladder.AbreLogica(5));
-        page_ = std::make_unique<LadderPage>(*ws_);
-        page_->resize(800, 900);
-        page_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page_.get()));
-        for (const auto& m : modes) {
-            page_->setDisplay(m.mode);
-            const QString file =
-                QString("%1/ladder-example-%2.png").arg(QString::fromLocal8Bit(dir), m.name);
-            QVERIFY(page_->grab().save(file));
-        }
-
-        // Every common element together, with a comparison and an arithmetic box.
-        page_.reset();
-        ws_ = std::make_unique<Workspace>();
-        QVERIFY(CarregaIdiomas(languages, ws_->language.table));
-        demoProgram(*ws_);
-        QVERIFY(ws_->ladder.AbreLogica(4));
-        page_ = std::make_unique<LadderPage>(*ws_);
-        page_->resize(800, 900);
-        page_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page_.get()));
-        for (const auto& m : modes) {
-            page_->setDisplay(m.mode);
-            const QString file =
-                QString("%1/ladder-demo-%2.png").arg(QString::fromLocal8Bit(dir), m.name);
-            QVERIFY(page_->grab().save(file));
-        }
     }
 };
 

@@ -312,6 +312,7 @@ private:
         return next;
     }
 
+    // Translates the line at i and the lines it takes with it; returns the next line to read.
     std::size_t step(std::size_t i) {
         current_ = i;
         const std::string& line = lines_[i];
@@ -321,113 +322,140 @@ private:
             return i + 1;
         }
         if (m == "LD" || m == "LDN" || m == "LDR" || m == "LDS") {
-            if (!result_.empty()) {
-                const std::string b = takeBit();
-                emit(call("AND", {result_, "1", b}));
-                release(result_);
-                push(b);
-                result_.clear();
-            }
-            result_ = modified(line, m.size() == 3 ? m[2] : ' ');
+            load(line, m);
             return i + 1;
         }
         const bool isAnd = m == "AND" || m == "ANDN" || m == "ANDR" || m == "ANDS";
         const bool isOr = m == "OR" || m == "ORN" || m == "ORR" || m == "ORS";
         if (isAnd || isOr) {
-            const std::size_t base = isAnd ? 3 : 2;
-            const std::string v = modified(line, m.size() > base ? m[base] : ' ');
-            std::string r = std::exchange(result_, {});
-            if (r.empty()) {
-                r = pop().value_or(isAnd ? "1" : "0");
-            }
-            return combine(isAnd ? "AND" : "OR", std::move(r), v, i + 1);
+            return andOr(line, m, isAnd, i);
         }
         if (m == "ANDLD" || m == "ORLD") {
-            // A pending result is the latest one, as if it had been saved.
-            std::optional<std::string> v;
-            if (!result_.empty()) {
-                v = std::exchange(result_, {});
-            } else {
-                v = pop();
-            }
-            std::optional<std::string> r = pop();
-            if (!v || !r) {
-                state_.error(msg::kInstructionFails, {line, m});
-                release(v.value_or(""));
-                return i + 1;
-            }
-            return combine(m == "ANDLD" ? "AND" : "OR", *r, *v, i + 1);
+            return combineBlocks(line, m, i);
         }
         if (isOutputMnemonic(m)) {
             return outputs("AND", enable(), "1", i);
         }
         if (isBoxName(m)) {
-            std::vector<std::string> args = parenArguments(line);
-            const std::string e = enable();
-            args.insert(args.begin(), e);
-            emit(call(m, args));
-            release(e);
-            return i + 1;
-        }
-        if (m == "OPR") {
-            const auto open = line.find('[');
-            const auto close = line.rfind(']');
-            const std::string e = enable();
-            emit(call("BO", {e}));
-            release(e);
-            if (open == std::string::npos || close == std::string::npos || close < open) {
-                state_.error(msg::kInstructionFails,
-                             {line, line.substr(open == std::string::npos ? 0 : open)});
-            } else {
-                for (auto& l : ConverteFormula(line.substr(open + 1, close - open - 1), state_)) {
-                    emit(std::move(l));
-                }
-            }
-            emit("EO(1)");
-            return i + 1;
-        }
-        if (m == "CALL") {
-            const auto args = parenArguments(line);
-            const std::string e = enable();
-            std::optional<std::uint16_t> address;
-            if (args.size() == 1 && state_.addresses.slotAddress) {
-                address = state_.addresses.slotAddress(args[0]);
-            }
-            if (!address) {
-                state_.error(msg::kInstructionFails, {line, args.size() == 1 ? args[0] : line});
-            }
-            emit(call("CALL", {e, std::to_string(address.value_or(0))}));
-            release(e);
-            return i + 1;
-        }
-        if (m == "JUMP") {
-            const auto args = parenArguments(line);
-            const std::string e = enable();
-            std::optional<std::int32_t> position;
-            if (args.size() == 2 && state_.addresses.logicPosition) {
-                const auto logic = toInt32(args[0]);
-                const auto slot = toInt32(args[1]);
-                if (logic && slot) {
-                    position = state_.addresses.logicPosition(*logic, *slot);
-                }
-            }
-            // A drawn jump the translation refused is reported once, by that refusal.
-            if (!position && !state_.reported(msg::kJumpNotForward)) {
-                state_.error(msg::kInstructionFails, {line, args.empty() ? line : args[0]});
-            }
-            emit(call("JUMP", {e, std::to_string(position.value_or(0))}));
-            release(e);
-            return i + 1;
-        }
-        if (startsWith(m, "PRP")) {
+            box(line, m);
+        } else if (m == "OPR") {
+            formula(line);
+        } else if (m == "CALL") {
+            callSubroutine(line);
+        } else if (m == "JUMP") {
+            jumpToLogic(line);
+        } else if (startsWith(m, "PRP")) {
             emit(line);
             // The load that precedes a PRP line only closes the block's rung.
             release(result_);
             result_.clear();
+        } else {
+            state_.error(msg::kInstructionFails, {line, m.empty() ? line : m});
+        }
+        return i + 1;
+    }
+
+    // LD, LDN, LDR, LDS: a pending result is saved first, the load becomes the pending one.
+    void load(const std::string& line, const std::string& m) {
+        if (!result_.empty()) {
+            const std::string b = takeBit();
+            emit(call("AND", {result_, "1", b}));
+            release(result_);
+            push(b);
+            result_.clear();
+        }
+        result_ = modified(line, m.size() == 3 ? m[2] : ' ');
+    }
+
+    // AND and OR with their N, R and S forms, over the pending or the last saved result.
+    std::size_t andOr(const std::string& line, const std::string& m, bool isAnd, std::size_t i) {
+        const std::size_t base = isAnd ? 3 : 2;
+        const std::string v = modified(line, m.size() > base ? m[base] : ' ');
+        std::string r = std::exchange(result_, {});
+        if (r.empty()) {
+            r = pop().value_or(isAnd ? "1" : "0");
+        }
+        return combine(isAnd ? "AND" : "OR", std::move(r), v, i + 1);
+    }
+
+    // ANDLD and ORLD: the last two saved results.
+    std::size_t combineBlocks(const std::string& line, const std::string& m, std::size_t i) {
+        // A pending result is the latest one, as if it had been saved.
+        std::optional<std::string> v;
+        if (!result_.empty()) {
+            v = std::exchange(result_, {});
+        } else {
+            v = pop();
+        }
+        std::optional<std::string> r = pop();
+        if (!v || !r) {
+            state_.error(msg::kInstructionFails, {line, m});
+            release(v.value_or(""));
             return i + 1;
         }
-        state_.error(msg::kInstructionFails, {line, m.empty() ? line : m});
-        return i + 1;
+        return combine(m == "ANDLD" ? "AND" : "OR", *r, *v, i + 1);
+    }
+
+    // A box line NAME(a,b,...): the call with the rung's enable first.
+    void box(const std::string& line, const std::string& m) {
+        std::vector<std::string> args = parenArguments(line);
+        const std::string e = enable();
+        args.insert(args.begin(), e);
+        emit(call(m, args));
+        release(e);
+    }
+
+    // OPR [formula]: the formula's steps between BO and EO.
+    void formula(const std::string& line) {
+        const auto open = line.find('[');
+        const auto close = line.rfind(']');
+        const std::string e = enable();
+        emit(call("BO", {e}));
+        release(e);
+        if (open == std::string::npos || close == std::string::npos || close < open) {
+            state_.error(msg::kInstructionFails,
+                         {line, line.substr(open == std::string::npos ? 0 : open)});
+        } else {
+            for (auto& l : ConverteFormula(line.substr(open + 1, close - open - 1), state_)) {
+                emit(std::move(l));
+            }
+        }
+        emit("EO(1)");
+    }
+
+    // CALL (name): the call to the subroutine's address.
+    void callSubroutine(const std::string& line) {
+        const auto args = parenArguments(line);
+        const std::string e = enable();
+        std::optional<std::uint16_t> address;
+        if (args.size() == 1 && state_.addresses.slotAddress) {
+            address = state_.addresses.slotAddress(args[0]);
+        }
+        if (!address) {
+            state_.error(msg::kInstructionFails, {line, args.size() == 1 ? args[0] : line});
+        }
+        emit(call("CALL", {e, std::to_string(address.value_or(0))}));
+        release(e);
+    }
+
+    // JUMP (logic,slot): the jump to the logic's code position.
+    void jumpToLogic(const std::string& line) {
+        const auto args = parenArguments(line);
+        const std::string e = enable();
+        std::optional<std::int32_t> position;
+        if (args.size() == 2 && state_.addresses.logicPosition) {
+            const auto logic = toInt32(args[0]);
+            const auto slot = toInt32(args[1]);
+            if (logic && slot) {
+                position = state_.addresses.logicPosition(*logic, *slot);
+            }
+        }
+        // A drawn jump the translation refused is reported once, by that refusal.
+        if (!position && !state_.reported(msg::kJumpNotForward)) {
+            state_.error(msg::kInstructionFails, {line, args.empty() ? line : args[0]});
+        }
+        emit(call("JUMP", {e, std::to_string(position.value_or(0))}));
+        release(e);
     }
 
     // PRP(p1,p2,p3,p4) becomes PRP(x2 source, x1 source, E source, k, p1 ... p4). The store

@@ -3,6 +3,7 @@
 #include "core/operands/operand_class.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace velmora::compiler {
@@ -33,6 +34,59 @@ std::string_view stepName(char op) {
 // The instruction-list line a formula stands in, for the error messages.
 std::string formulaLine(std::string_view formula) {
     return "OPR  [" + std::string(formula) + "]";
+}
+
+// One step of a formula: the bounds of its operands in the expression, its operator's place
+// and the text the step's result replaces (a group with its parentheses, else the operation).
+struct Step {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::size_t opPos = std::string::npos;
+    std::size_t replaceBegin = 0;
+    std::size_t replaceEnd = 0;
+};
+
+// The innermost parenthesised group, which must hold exactly one operation, else the first * or
+// / pair, else the first + or - pair; nothing when the parentheses do not match or a group holds
+// more than one operation.
+std::optional<Step> nextStep(const std::string& expr) {
+    Step step;
+    const auto open = expr.rfind('(');
+    if (open != std::string::npos) {
+        const auto close = expr.find(')', open);
+        if (close == std::string::npos) {
+            return std::nullopt;
+        }
+        const std::string_view group = std::string_view(expr).substr(open + 1, close - open - 1);
+        if (countOperators(group) != 1) {
+            return std::nullopt;
+        }
+        for (char c : std::string_view("+-*/")) {
+            if (step.opPos == std::string::npos && group.find(c) != std::string_view::npos) {
+                step.opPos = open + 1 + group.find(c);
+            }
+        }
+        step.begin = open + 1;
+        step.end = close;
+        step.replaceBegin = open;
+        step.replaceEnd = close + 1;
+        return step;
+    }
+    if (expr.find(')') != std::string::npos) {
+        return std::nullopt;
+    }
+    std::size_t opPos = expr.find_first_of("*/");
+    if (opPos == std::string::npos) {
+        opPos = expr.find_first_of("+-");
+    }
+    const auto before = expr.find_last_of("+-*/", opPos - (opPos > 0 ? 1 : 0));
+    step.opPos = opPos;
+    step.begin = (opPos == 0 || before == std::string::npos || before >= opPos) ? 0 : before + 1;
+    const auto after = expr.find_first_of("+-*/", opPos + 1);
+    step.end = after == std::string::npos ? expr.size() : after;
+    step.replaceBegin = step.begin;
+    step.replaceEnd = step.end;
+    return step;
 }
 
 } // namespace
@@ -87,46 +141,11 @@ std::vector<std::string> ConverteFormula(std::string_view formula, CompileState&
             break;
         }
         const bool last = ops == 1;
-        const auto open = expr.rfind('(');
-        std::size_t begin = 0;
-        std::size_t end = expr.size();
-        std::size_t opPos = std::string::npos;
-        std::size_t replaceBegin = 0;
-        std::size_t replaceEnd = 0;
-        if (open != std::string::npos) {
-            const auto close = expr.find(')', open);
-            if (close == std::string::npos) {
-                return fail();
-            }
-            const std::string_view group =
-                std::string_view(expr).substr(open + 1, close - open - 1);
-            if (countOperators(group) != 1) {
-                return fail();
-            }
-            for (char c : std::string_view("+-*/")) {
-                if (opPos == std::string::npos && group.find(c) != std::string_view::npos) {
-                    opPos = open + 1 + group.find(c);
-                }
-            }
-            begin = open + 1;
-            end = close;
-            replaceBegin = open;
-            replaceEnd = close + 1;
-        } else {
-            if (expr.find(')') != std::string::npos) {
-                return fail();
-            }
-            opPos = expr.find_first_of("*/");
-            if (opPos == std::string::npos) {
-                opPos = expr.find_first_of("+-");
-            }
-            const auto before = expr.find_last_of("+-*/", opPos - (opPos > 0 ? 1 : 0));
-            begin = (opPos == 0 || before == std::string::npos || before >= opPos) ? 0 : before + 1;
-            const auto after = expr.find_first_of("+-*/", opPos + 1);
-            end = after == std::string::npos ? expr.size() : after;
-            replaceBegin = begin;
-            replaceEnd = end;
+        const auto step = nextStep(expr);
+        if (!step) {
+            return fail();
         }
+        const auto [begin, end, opPos, replaceBegin, replaceEnd] = *step;
         if (last && replaceBegin == 0 && replaceEnd == expr.size()) {
             if (!reduce(begin, end, opPos, destination)) {
                 return fail();

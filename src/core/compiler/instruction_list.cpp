@@ -454,6 +454,17 @@ private:
         addOnce(state_.counterLines, "COUNTER(" + n + "," + std::string(kind) + ")");
     }
 
+    // An input element with nothing before it in its block stands on the rail: its input is
+    // always on.
+    static bool takesInput(const std::string& code, int part) {
+        return (part == 1 && (isTimerCode(code) || code == "CUP" || code == "CDO")) ||
+               code == "CUD" || ((code == "CUP" || code == "CDO") && part == 2) ||
+               (code == "CRP" && part <= 3) || (code == "PID" && part <= 2) ||
+               (code == "PRP" && (part == 1 || part == 3 || part == 5));
+    }
+
+    // The lines of the block's elements on row q, left to right; each cell written is cleared
+    // unless the block reopened on it still needs it.
     void escreve(TBloco& b, int q) {
         for (int s = b.startColumn + 1; s < b.endColumn && s < ladder::kStorageColumns; s += 2) {
             const int c = ladder::elementColumn(s);
@@ -468,149 +479,178 @@ private:
                 ++b.count;
             }
             bool first = b.count == 1 && b.level != 0;
-            bool keep = false;
-            // An input element with nothing before it in its block stands on the rail: its
-            // input is always on.
-            const bool takesInput =
-                (part == 1 && (isTimerCode(code) || code == "CUP" || code == "CDO")) ||
-                code == "CUD" || ((code == "CUP" || code == "CDO") && part == 2) ||
-                (code == "CRP" && part <= 3) || (code == "PID" && part <= 2) ||
-                (code == "PRP" && (part == 1 || part == 3 || part == 5));
-            if (first && takesInput && c == closingElement_ && b.rail) {
+            if (first && takesInput(code, part) && c == closingElement_ && b.rail) {
                 line(b, "LD   1");
                 first = false;
             }
-            const std::string f1 = field(t, 1);
-            const std::string op = ownerOperand(c, q);
-            if (code == "CNA" || code == "CNF" || code == "CBP" || code == "CBN") {
-                static constexpr std::string_view codes = "CNACNFCBPCBN";
-                static constexpr std::array<std::string_view, 4> lds = {"LD   ", "LDN  ", "LDR  ",
-                                                                        "LDS  "};
-                static constexpr std::array<std::string_view, 4> ands = {"AND  ", "ANDN ", "ANDR ",
-                                                                         "ANDS "};
-                const std::size_t i = codes.find(code) / 3;
-                line(b, std::string(first ? lds[i] : ands[i]) + f1);
-            } else if (isComparison(t) && part == 1) {
-                line(b, std::string(first ? "LD   [" : "AND  [") + f1 +
-                            std::string(comparisonOperator(t[2])) + field(t, 2) + "]");
-            } else if (isCoilCode(code)) {
-                writeCoil(b, code, t);
-                for (int r = q + 1; r <= kLastRow; ++r) {
-                    ladder::TCelula& below = el(c, r);
-                    // The group ends at the first coil not joined to the one above it.
-                    if (below.empty() || !isLink(2 * c, r - 1)) {
-                        break;
-                    }
-                    writeCoil(b, ladder::CodigoCelula(below.text), below.text);
-                    below.clear();
-                    link(2 * c, r - 1).clear();
-                }
-            } else if (isTimerCode(code) && part == 1) {
-                if (first) {
-                    line(b, "LD   " + f1 + ".Q");
-                } else {
-                    line(b, "ST   " + f1 + ".E");
-                    keep = true;
-                    b.output = true; // the rung ends at the block's input
-                }
-            } else if (isArithmeticCode(code) && part == 1) {
-                line(b, code + "  (" + f1 + "," + field(t, 2) + "," + field(t, 3) + ")");
-                b.output = true;
-            } else if (isMoveCode(code) && part == 1) {
-                line(b, code + "  (" + f1 + "," + field(t, 2) + ")");
-                b.output = true;
-            } else if (code == "OPR" && part == 1) {
-                line(b, "OPR  [" + f1 + "]");
-                b.output = true;
-            } else if (code == "CAL" && part == 1) {
-                line(b, "CALL (" + f1 + ")");
-                b.output = true;
-            } else if (code == "JMP" && part == 1) {
-                jump(b, f1);
-                b.output = true;
-            } else if (code == "CUP" && part == 1) {
-                addCounterLines(t, "CUP");
-                if (first) {
-                    line(b, "LD   " + f1 + ".Q");
-                } else {
-                    line(b, "ST   " + f1 + ".CU");
-                    keep = true;
-                    b.output = true; // the rung ends at the block's input
-                }
-            } else if (code == "CDO" && part == 1) {
-                if (first) {
-                    line(b, "LD   " + f1 + ".Q");
-                    addCounterLines(t, "CDO");
-                } else {
-                    line(b, "ST   " + f1 + ".CD");
-                    keep = true;
-                    b.output = true; // the rung ends at the block's input
-                }
-            } else if (code == "CUD" && part == 1) {
-                if (first) {
-                    line(b, "LD   " + f1 + ".Q");
-                    addCounterLines(t, "CUD");
-                } else {
-                    line(b, "ST   " + f1 + ".R");
-                    keep = true;
-                    b.output = true; // the rung ends at the block's input
-                }
-            } else if ((code == "CUP" || code == "CDO") && part == 2) {
-                if (!first) {
-                    line(b, "ST   " + op + (code == "CUP" ? ".R" : ".S"));
-                    b.output = true;
-                }
-            } else if (code == "CUD" && (part == 2 || part == 3)) {
-                if (first) {
-                    line(b, "LD   " + op + (part == 2 ? ".D" : ".F"));
-                } else {
-                    line(b, "ST   " + op + (part == 2 ? ".S" : ".CU"));
-                    b.output = true;
-                    // Kept, as for the first part: the block reopened on it loads D or F.
-                    keep = true;
-                }
-            } else if (code == "CUD" && part == 4) {
-                if (!first) {
-                    line(b, "ST   " + op + ".CD");
-                    b.output = true;
-                }
-            } else if (code == "CRP" && part >= 1 && part <= 3) {
-                if (!first) {
-                    const std::string name = part == 1 ? f1 : op;
-                    if (part == 1) {
-                        const std::string n = withoutPrefix(f1, 3);
-                        addOnce(state_.configLines, "CRPP(" + n + "," + field(t, 2) + ")");
-                        addOnce(state_.fastCounters, n);
-                    }
-                    line(b, "ST   " + name + (part == 1 ? ".E" : part == 2 ? ".R" : ".D"));
-                    b.output = true;
-                }
-            } else if (code == "PID" && (part == 1 || part == 2)) {
-                if (!first) {
-                    line(b, "ST   " + (part == 1 ? f1 : op) + (part == 1 ? ".E" : ".LD"));
-                    b.output = true;
-                }
-            } else if (code == "PRP" && (part == 1 || part == 3 || part == 5)) {
-                if (!first) {
-                    if (part == 1) {
-                        line(b, "ST   %PRP.E");
-                    } else if (part == 3) {
-                        line(b, "ST   %PRP.x1");
-                    } else {
-                        const std::string head =
-                            first_[static_cast<std::size_t>(c)][static_cast<std::size_t>(q)];
-                        line(b, "ST   %PRP.x2");
-                        line(b, "LD    1");
-                        line(b, "PRP(" + field(head, 1) + "," + field(head, 2) + "," +
-                                    field(head, 3) + "," + field(head, 4) + ")");
-                    }
-                    b.output = true;
-                }
-            }
+            const bool keep = writeElement(b, c, q, t, code, part, first);
             if (!keep) {
                 cell.clear();
             }
         }
+    }
+
+    // The lines of the element `t` at (c, q); true when its cell is kept.
+    bool writeElement(TBloco& b, int c, int q, const std::string& t, const std::string& code,
+                      int part, bool first) {
+        const std::string f1 = field(t, 1);
+        const std::string op = ownerOperand(c, q);
+        if (code == "CNA" || code == "CNF" || code == "CBP" || code == "CBN") {
+            writeContact(b, code, f1, first);
+        } else if (isComparison(t) && part == 1) {
+            line(b, std::string(first ? "LD   [" : "AND  [") + f1 +
+                        std::string(comparisonOperator(t[2])) + field(t, 2) + "]");
+        } else if (isCoilCode(code)) {
+            writeCoilGroup(b, code, t, c, q);
+        } else if (isTimerCode(code) && part == 1) {
+            return writeBlockInput(b, f1, ".E", first);
+        } else if (part == 1 && writeOutputBox(b, code, t, f1)) {
+            // an arithmetic, move, operation, call or jump box
+        } else if (code == "CUP" || code == "CDO" || code == "CUD") {
+            return writeCounterPart(b, code, part, t, f1, op, first);
+        } else if (code == "CRP" && part >= 1 && part <= 3) {
+            writeFastCounterPart(b, part, t, f1, op, first);
+        } else if (code == "PID" && (part == 1 || part == 2)) {
+            if (!first) {
+                line(b, "ST   " + (part == 1 ? f1 : op) + (part == 1 ? ".E" : ".LD"));
+                b.output = true;
+            }
+        } else if (code == "PRP" && (part == 1 || part == 3 || part == 5)) {
+            writePositioningPart(b, part, c, q, first);
+        }
+        return false;
+    }
+
+    void writeContact(TBloco& b, const std::string& code, const std::string& f1, bool first) {
+        static constexpr std::string_view codes = "CNACNFCBPCBN";
+        static constexpr std::array<std::string_view, 4> lds = {"LD   ", "LDN  ", "LDR  ", "LDS  "};
+        static constexpr std::array<std::string_view, 4> ands = {"AND  ", "ANDN ", "ANDR ",
+                                                                 "ANDS "};
+        const std::size_t i = codes.find(code) / 3;
+        line(b, std::string(first ? lds[i] : ands[i]) + f1);
+    }
+
+    // The coil at (c, q) and the coils below it joined to it, each cleared once written.
+    void writeCoilGroup(TBloco& b, const std::string& code, const std::string& t, int c, int q) {
+        writeCoil(b, code, t);
+        for (int r = q + 1; r <= kLastRow; ++r) {
+            ladder::TCelula& below = el(c, r);
+            // The group ends at the first coil not joined to the one above it.
+            if (below.empty() || !isLink(2 * c, r - 1)) {
+                break;
+            }
+            writeCoil(b, ladder::CodigoCelula(below.text), below.text);
+            below.clear();
+            link(2 * c, r - 1).clear();
+        }
+    }
+
+    // A timer's or counter's first input: loads its output when first in the block, else the
+    // rung ends storing into `input`. True (the cell is kept) in the second case.
+    bool writeBlockInput(TBloco& b, const std::string& f1, std::string_view input, bool first) {
+        if (first) {
+            line(b, "LD   " + f1 + ".Q");
+            return false;
+        }
+        line(b, "ST   " + f1 + std::string(input));
+        b.output = true; // the rung ends at the block's input
+        return true;
+    }
+
+    // The first part of a box that ends the rung; false when `code` is none of them.
+    bool writeOutputBox(TBloco& b, const std::string& code, const std::string& t,
+                        const std::string& f1) {
+        if (isArithmeticCode(code)) {
+            line(b, code + "  (" + f1 + "," + field(t, 2) + "," + field(t, 3) + ")");
+        } else if (isMoveCode(code)) {
+            line(b, code + "  (" + f1 + "," + field(t, 2) + ")");
+        } else if (code == "OPR") {
+            line(b, "OPR  [" + f1 + "]");
+        } else if (code == "CAL") {
+            line(b, "CALL (" + f1 + ")");
+        } else if (code == "JMP") {
+            jump(b, f1);
+        } else {
+            return false;
+        }
+        b.output = true;
+        return true;
+    }
+
+    // A part of an up ("CUP"), down ("CDO") or up-down ("CUD") counter; true when its cell is
+    // kept.
+    bool writeCounterPart(TBloco& b, const std::string& code, int part, const std::string& t,
+                          const std::string& f1, const std::string& op, bool first) {
+        if (part == 1) {
+            if (code == "CUP") {
+                addCounterLines(t, "CUP");
+            } else if (first) {
+                addCounterLines(t, code);
+            }
+            return writeBlockInput(b, f1,
+                                   code == "CUP"   ? ".CU"
+                                   : code == "CDO" ? ".CD"
+                                                   : ".R",
+                                   first);
+        }
+        if ((code == "CUP" || code == "CDO") && part == 2) {
+            if (!first) {
+                line(b, "ST   " + op + (code == "CUP" ? ".R" : ".S"));
+                b.output = true;
+            }
+        } else if (code == "CUD" && (part == 2 || part == 3)) {
+            if (first) {
+                line(b, "LD   " + op + (part == 2 ? ".D" : ".F"));
+            } else {
+                line(b, "ST   " + op + (part == 2 ? ".S" : ".CU"));
+                b.output = true;
+                // Kept, as for the first part: the block reopened on it loads D or F.
+                return true;
+            }
+        } else if (code == "CUD" && part == 4) {
+            if (!first) {
+                line(b, "ST   " + op + ".CD");
+                b.output = true;
+            }
+        }
+        return false;
+    }
+
+    // A part of a fast counter ("CRP"): its enable, reset or direction input.
+    void writeFastCounterPart(TBloco& b, int part, const std::string& t, const std::string& f1,
+                              const std::string& op, bool first) {
+        if (first) {
+            return;
+        }
+        const std::string name = part == 1 ? f1 : op;
+        if (part == 1) {
+            const std::string n = withoutPrefix(f1, 3);
+            addOnce(state_.configLines, "CRPP(" + n + "," + field(t, 2) + ")");
+            addOnce(state_.fastCounters, n);
+        }
+        line(b, "ST   " + name + (part == 1 ? ".E" : part == 2 ? ".R" : ".D"));
+        b.output = true;
+    }
+
+    // A part of the positioning box ("PRP"): its enable and its two position inputs; the last
+    // writes the box itself from its head cell.
+    void writePositioningPart(TBloco& b, int part, int c, int q, bool first) {
+        if (first) {
+            return;
+        }
+        if (part == 1) {
+            line(b, "ST   %PRP.E");
+        } else if (part == 3) {
+            line(b, "ST   %PRP.x1");
+        } else {
+            const std::string head =
+                first_[static_cast<std::size_t>(c)][static_cast<std::size_t>(q)];
+            line(b, "ST   %PRP.x2");
+            line(b, "LD    1");
+            line(b, "PRP(" + field(head, 1) + "," + field(head, 2) + "," + field(head, 3) + "," +
+                        field(head, 4) + ")");
+        }
+        b.output = true;
     }
 };
 

@@ -39,6 +39,11 @@ struct CodeCase {
     int counted;
 };
 
+// Failure messages name the case.
+void PrintTo(const CodeCase& c, std::ostream* os) {
+    *os << c.line;
+}
+
 class Encode : public ::testing::TestWithParam<CodeCase> {};
 
 TEST_P(Encode, BytesAndCount) {

@@ -405,6 +405,11 @@ struct JumpRefusal {
     const char* target;
 };
 
+// Failure messages name the case.
+void PrintTo(const JumpRefusal& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class JumpRefused : public ::testing::TestWithParam<JumpRefusal> {};
 
 // Logic 2 of three jumps back, to itself or past the last logic: refused with the jump's own

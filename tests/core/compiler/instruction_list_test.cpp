@@ -194,6 +194,11 @@ struct JumpCase {
     bool refused;
 };
 
+// Failure messages name the case.
+void PrintTo(const JumpCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LadderJump : public ::testing::TestWithParam<JumpCase> {};
 
 // Logic 4 of 6 in slot 2: a jump forward becomes the JUMP line of the target and the slot;

@@ -72,6 +72,11 @@ struct FieldCase {
     Bytes expected; // the 10 bytes of the field record
 };
 
+// Failure messages name the case.
+void PrintTo(const FieldCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FieldRecord : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(FieldRecord, GivesTheBytesWorkedByHand) {
@@ -476,6 +481,11 @@ struct Refusal {
     int message;
     std::string arguments;
 };
+
+// Failure messages name the case.
+void PrintTo(const Refusal& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RefusedImage : public ::testing::TestWithParam<Refusal> {};
 

@@ -90,6 +90,11 @@ struct RemoveCase {
     std::function<void(const Sample&)> expect;
 };
 
+// Failure messages name the case.
+void PrintTo(const RemoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 std::vector<RemoveCase> removeCases() {
     return {
         {"MasterGroupWithLinkingPages", [](Sample& s) { return removeGroup(s.p, *s.m); },

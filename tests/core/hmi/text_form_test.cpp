@@ -398,6 +398,11 @@ struct RefusedCase {
     const char* reasonPart; // a piece of the reason
 };
 
+// Failure messages name the case.
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 Lines replaced(Lines lines, const std::string& from, const std::string& to) {
     for (auto& l : lines) {
         if (l == from) {

@@ -36,6 +36,11 @@ struct ParseCase {
     std::size_t rows;
 };
 
+// Failure messages name the case.
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class ParseLanguage : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseLanguage, AcceptsRowsOfEqualWidthOnly) {

@@ -26,6 +26,11 @@ struct LookupCase {
     std::string expected;
 };
 
+// Failure messages name the case.
+void PrintTo(const LookupCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class Lookup : public ::testing::TestWithParam<LookupCase> {};
 
 TEST_P(Lookup, GivesTheTextOrTheFailureText) {

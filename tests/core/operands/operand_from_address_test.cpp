@@ -41,6 +41,11 @@ struct Case {
     const char* operand;
 };
 
+// Failure messages name the case.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << "0x" << std::hex << c.address << std::dec << " (" << c.operand << ")";
+}
+
 class OperandFromAddress : public ::testing::TestWithParam<Case> {};
 
 TEST_P(OperandFromAddress, NamesTheOperandOfItsArea) {

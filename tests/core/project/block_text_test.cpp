@@ -65,6 +65,11 @@ struct LineEndCase {
     int logics;
     int lastCells; // non-empty cells of the last logic read
 };
+
+// Failure messages name the case.
+void PrintTo(const LineEndCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class LineEnds : public ::testing::TestWithParam<LineEndCase> {};
 TEST_P(LineEnds, EveryLineIsRead) {
     const auto& c = GetParam();

@@ -363,6 +363,11 @@ struct SaveAsCase {
     const char* written; // the file written
 };
 
+// Failure messages name the case.
+void PrintTo(const SaveAsCase& c, std::ostream* os) {
+    *os << "typed " << c.typed;
+}
+
 struct SaveAs : Commands, ::testing::WithParamInterface<SaveAsCase> {};
 
 TEST_P(SaveAs, NameLocationAndTitleFollowTheChosenFile) {
@@ -466,6 +471,11 @@ struct NameCase {
     const char* name;
     NameCheck expected;
 };
+
+// Failure messages name the case.
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 struct ProjectNames : ::testing::TestWithParam<NameCase> {};
 

@@ -115,6 +115,11 @@ struct LineCase {
     std::vector<int> skipped;
 };
 
+// Failure messages name the case.
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class ParseLines : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(ParseLines, AppliesWhatItUnderstandsAndGoesOn) {

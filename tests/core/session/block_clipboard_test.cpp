@@ -119,6 +119,11 @@ struct PasteCase {
     bool logicOpen;
     std::vector<std::string> shown;
 };
+
+// Failure messages name the case.
+void PrintTo(const PasteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class PasteRefusals : public BlockClipboard, public ::testing::WithParamInterface<PasteCase> {};
 TEST_P(PasteRefusals, ChangeNothing) {
     const auto& c = GetParam();

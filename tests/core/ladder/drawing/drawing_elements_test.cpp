@@ -104,6 +104,12 @@ struct ModeCase {
     std::vector<std::pair<std::string, Point>> texts;
 };
 
+// Failure messages name the case.
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << "display " << static_cast<int>(c.mode)
+        << (c.withSymbol ? ", with a symbol" : ", no symbol");
+}
+
 class OperandTexts : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(OperandTexts, ContactTextByDisplayMode) {

@@ -38,6 +38,11 @@ struct FitCase {
     int columnWidth, columnGap, leftMargin, headerHeight, rowHeight, wireOffset, fontSize;
 };
 
+// Failure messages name the case.
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.available << " pixels available";
+}
+
 class LadderFitting : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(LadderFitting, ScalesAndTruncatesEveryMetric) {

@@ -109,6 +109,11 @@ struct FitCase {
     CellPosition cursor;
     bool pasted;
 };
+
+// Failure messages name the case.
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class AreaFit : public AreaClipboard, public ::testing::WithParamInterface<FitCase> {};
 // Columns 2 ... 3, rows 1 ... 2 hold a jump (columns 2 ... 3 of row 1) and a contact.
 TEST_P(AreaFit, PastesOnlyWhereTheRectangleLiesInTheGrid) {
@@ -167,6 +172,11 @@ struct RuleCase {
     int message; // the refusal's message (0: the paste passes)
     std::string literal;
 };
+
+// Failure messages name the case.
+void PrintTo(const RuleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class AreaRules : public AreaClipboard, public ::testing::WithParamInterface<RuleCase> {};
 TEST_P(AreaRules, APasteThatBreaksAPlacementRuleIsRefusedWhole) {
     const auto& c = GetParam();
@@ -235,6 +245,11 @@ struct NumberCase {
     std::string typed;
     bool accepted;
 };
+
+// Failure messages name the case.
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class CopyLogicNumbers : public LogicClipboard, public ::testing::WithParamInterface<NumberCase> {};
 TEST_P(CopyLogicNumbers, OnlyLogicsOneToCountAreCopied) {
     const auto& c = GetParam();
@@ -337,6 +352,11 @@ struct CommandRefusal {
     Command command;
     RefusalCase c;
 };
+
+// Failure messages name the case.
+void PrintTo(const CommandRefusal& c, std::ostream* os) {
+    *os << c.name;
+}
 class Refusals : public LogicClipboard, public ::testing::WithParamInterface<CommandRefusal> {};
 TEST_P(Refusals, ChangeNothing) {
     const auto& p = GetParam();
@@ -455,6 +475,11 @@ struct WholeCase {
     const char* name;
     bool cut;
 };
+
+// Failure messages name the case.
+void PrintTo(const WholeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class EveryLogic : public LogicClipboard, public ::testing::WithParamInterface<WholeCase> {};
 TEST_P(EveryLogic, LeavesOneEmptyLogic) {
     session.program = programOf(4, {{2, 3}});

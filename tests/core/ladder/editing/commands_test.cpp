@@ -70,6 +70,11 @@ struct MenuInsertCase {
     int insertedAt;                      // 0: nothing inserted
     std::vector<std::string> shownTexts; // boxes shown after the prompt
 };
+
+// Failure messages name the case.
+void PrintTo(const MenuInsertCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class MenuInsert : public Commands, public ::testing::WithParamInterface<MenuInsertCase> {};
 TEST_P(MenuInsert, InsertsWhereTypedOrRefuses) {
     const auto& c = GetParam();
@@ -134,6 +139,11 @@ struct DeleteCase {
     bool modified;
     std::vector<std::string> shownTexts;
 };
+
+// Failure messages name the case.
+void PrintTo(const DeleteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class Delete : public Commands, public ::testing::WithParamInterface<DeleteCase> {};
 TEST_P(Delete, RemovesAfterConfirmationOrRefuses) {
     const auto& c = GetParam();
@@ -204,6 +214,11 @@ struct GoToCase {
     int scrollTo;
     std::vector<std::string> shownTexts;
 };
+
+// Failure messages name the case.
+void PrintTo(const GoToCase& c, std::ostream* os) {
+    *os << "typed " << (c.typed ? "\"" + *c.typed + "\"" : std::string("(cancelled)"));
+}
 class GoTo : public Commands, public ::testing::WithParamInterface<GoToCase> {};
 TEST_P(GoTo, ScrollsOrRefuses) {
     const auto& c = GetParam();

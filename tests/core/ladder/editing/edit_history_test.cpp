@@ -87,6 +87,11 @@ struct CommandCase {
     std::function<void(Rig&)> command; // the step
 };
 
+// Failure messages name the case.
+void PrintTo(const CommandCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class EveryCommand : public ::testing::TestWithParam<CommandCase> {};
 TEST_P(EveryCommand, UndoGivesTheStateBeforeAndRedoTheStateAfter) {
     const auto& c = GetParam();

@@ -13,6 +13,11 @@ struct WidenCase {
     MarkedArea widened;
 };
 
+// Failure messages name the case.
+void PrintTo(const WidenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class AreaWidening : public Area, public ::testing::WithParamInterface<WidenCase> {};
 
 TEST_P(AreaWidening, GrowsToWholeElements) {

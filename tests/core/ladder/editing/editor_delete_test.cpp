@@ -14,6 +14,11 @@ struct DeleteCase {
     int c, r; // cursor
 };
 
+// Failure messages name the case.
+void PrintTo(const DeleteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DeleteWholeElement : public Deleting, public ::testing::WithParamInterface<DeleteCase> {};
 
 TEST_P(DeleteWholeElement, FromAnyOfItsCells) {
@@ -52,6 +57,11 @@ struct DamagedCase {
     const char* text;
     int c, r;
 };
+
+// Failure messages name the case.
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DeleteDamaged : public Deleting, public ::testing::WithParamInterface<DamagedCase> {};
 

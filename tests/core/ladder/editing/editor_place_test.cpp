@@ -20,6 +20,11 @@ struct PositionCase {
     const char* code; // first cell code when placed
 };
 
+// Failure messages name the case.
+void PrintTo(const PositionCase& c, std::ostream* os) {
+    *os << "tool " << c.tool << " at column " << c.c << ", row " << c.r;
+}
+
 class PlacementPositions : public Placement, public ::testing::WithParamInterface<PositionCase> {};
 
 TEST_P(PlacementPositions, LegalPlacesIllegalIsSilent) {
@@ -86,6 +91,11 @@ struct ContentCase {
     int c, r;
     int message; // 0: accepted
 };
+
+// Failure messages name the case.
+void PrintTo(const ContentCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PlacementContent : public Placement, public ::testing::WithParamInterface<ContentCase> {};
 
@@ -283,6 +293,11 @@ struct RefusedReplaceCase {
     int tool;
     int message; // 0: silent
 };
+
+// Failure messages name the case.
+void PrintTo(const RefusedReplaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RefusedReplacing : public Placement,
                          public ::testing::WithParamInterface<RefusedReplaceCase> {};

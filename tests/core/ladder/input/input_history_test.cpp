@@ -41,6 +41,11 @@ struct EventCase {
     std::function<void(InputRig&)> event;
 };
 
+// Failure messages name the case.
+void PrintTo(const EventCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class InputThroughHistory : public ::testing::TestWithParam<EventCase> {};
 TEST_P(InputThroughHistory, UndoAndRedoEachEvent) {
     InputRig rig(3, 1);

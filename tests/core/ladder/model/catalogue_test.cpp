@@ -18,6 +18,11 @@ struct PlaceCase {
     std::string fields;
 };
 
+// Failure messages name the case.
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+    *os << c.code << " (tool " << c.tool << ")";
+}
+
 std::vector<PlaceCase> placeCases() {
     std::vector<PlaceCase> cases = {
         {"CNA", 1, '1', 1, "#% "},
@@ -145,6 +150,11 @@ struct FitCase {
     std::string code;
     int c, r;
 };
+
+// Failure messages name the case.
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.code << " at column " << c.c << ", row " << c.r;
+}
 class DoesNotFit : public ::testing::TestWithParam<FitCase> {};
 TEST_P(DoesNotFit, WritesNothing) {
     const auto& fc = GetParam();

@@ -10,6 +10,11 @@ struct FieldCase {
     int k;
     std::optional<std::string> expected;
 };
+
+// Failure messages name the case.
+void PrintTo(const FieldCase& c, std::ostream* os) {
+    *os << c.text << " field " << c.k;
+}
 class Field : public ::testing::TestWithParam<FieldCase> {};
 TEST_P(Field, ReadsFieldK) {
     const auto& c = GetParam();
@@ -39,6 +44,11 @@ struct ReplaceCase {
     int k;
     std::string value, expected;
 };
+
+// Failure messages name the case.
+void PrintTo(const ReplaceCase& c, std::ostream* os) {
+    *os << c.text << " field " << c.k << " := " << c.value;
+}
 class Replace : public ::testing::TestWithParam<ReplaceCase> {};
 TEST_P(Replace, ReplacesOnlyFieldK) {
     const auto& c = GetParam();

@@ -67,6 +67,11 @@ struct UsedRowsCase {
     int s, r;
     int expected;
 };
+
+// Failure messages name the case.
+void PrintTo(const UsedRowsCase& c, std::ostream* os) {
+    *os << "s " << c.s << ", r " << c.r;
+}
 class UsedRows : public ::testing::TestWithParam<UsedRowsCase> {};
 TEST_P(UsedRows, CountsRowsZeroToSevenOfColumnsZeroToNineteen) {
     const auto& c = GetParam();
