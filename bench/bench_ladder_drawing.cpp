@@ -5,31 +5,15 @@
 #include "core/ladder/model/catalogue.h"
 #include "core/ladder/model/cell.h"
 
+#include "counting_canvas.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
 
 using namespace velmora;
+using bench::CountingCanvas;
 using namespace velmora::ladder;
-
-class CountingCanvas : public Canvas {
-public:
-    long calls = 0;
-    void setPen(const Pen&) override {}
-    void setBrush(const Brush&) override {}
-    void setFont(const Font&) override {}
-    void line(Point, Point) override { ++calls; }
-    void polyline(const std::vector<Point>&) override { ++calls; }
-    void rectangle(const Rect&) override { ++calls; }
-    void fillRect(const Rect&) override { ++calls; }
-    void ellipse(const Rect&) override { ++calls; }
-    void arc(const Rect&, int, int) override { ++calls; }
-    void polygon(const std::vector<Point>&) override { ++calls; }
-    void text(Point, const std::string&) override { ++calls; }
-    Size textExtent(const std::string& t) override { return {static_cast<int>(t.size()) * 7, 13}; }
-    void setClip(const Rect&) override {}
-    void clearClip() override {}
-};
 
 void place(TLogica& logic, const char* code, int c, int r, const char* f1, const char* f2 = "") {
     const ElementKind* kind = findElement(code);
