@@ -242,6 +242,21 @@ private slots:
         QCOMPARE(field.S, (std::vector<std::string>{"ABCDEFGHIJKLMNOP", "DESLIGADO"}));
     }
 
+    void theFieldDialogGoesWhileItsAddressHasTheFocus() {
+        hmi::tcampo& field = newField(hmi::kFieldEdit, 3, 0);
+        auto dialog =
+            std::make_unique<TFrmConfigCampo>(ws(), prompts_, *page_, field, window_.get());
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        auto* address = child<QLineEdit>(dialog.get(), "EditEndereco");
+        QVERIFY(address->hasFocus());
+        QTest::keyClicks(address, "mw1");
+        dialog.reset(); // the sanitizers catch a handler run on the half-gone dialog
+        QCOMPARE(field.ENDERECO, std::string());
+        QVERIFY(prompts_.shown.empty());
+    }
+
     void aSymbolLeftAsShownKeepsTheFieldsOperand() {
         ws().settings.modoExibicao = DisplayMode::Simbolo;
         hmi::tcampo& field = newField(hmi::kFieldEdit, 2, 0);

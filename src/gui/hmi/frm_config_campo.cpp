@@ -178,8 +178,12 @@ TFrmConfigCampo::TFrmConfigCampo(Workspace& ws, Prompts& prompts, hmi::tpagina& 
 }
 
 TFrmConfigCampo::~TFrmConfigCampo() {
-    // The focus moves while the children go: the dialog no longer answers it.
+    // The focus moves while the children go (the address edit then reports that it was left):
+    // the dialog no longer answers them.
     disconnect(focusWatch_);
+    for (QObject* child : findChildren<QObject*>()) {
+        child->disconnect(this);
+    }
 }
 
 QTableWidget* TFrmConfigCampo::makeGrid(QWidget* parent, const char* name) {
