@@ -565,6 +565,11 @@ ROWS = r"""
 595|Imagem da IHM - página de evento ou alarme sem um bit com endereço em ENDALARME (diagnóstico da transferência). [0] = página (número-nome), [1] = operando|Página [0]: o endereço do alarme [1] não é um bit com endereço.|Page [0]: the alarm address [1] is not a bit operand with an address.
 596|Imagem da IHM - campo com um formato que o painel não conhece (diagnóstico da transferência). [0] = página (número-nome), [1] = formato|Página [0]: o formato "[1]" de um campo não é um formato do painel.|Page [0]: the field format "[1]" is not a panel format.
 # 610-629: field and page dialogs
+610|Página da IHM - nome ou descrição com caracteres de controle (caixa de erro)|O nome e a descrição da página não podem conter quebras de linha nem caracteres de controle.|The page name and description cannot hold line breaks or control characters.
+611|Página da IHM - número fora de 1 a 255 (caixa de erro)|O número da página deve estar entre 1 e 255.|The page number must be between 1 and 255.
+612|Campo da IHM - texto de campo string ou seletor com ponto e vírgula ou caracteres de controle (caixa de erro)|O texto não pode conter ponto e vírgula nem quebras de linha ou caracteres de controle.|The text cannot hold a semicolon, line breaks or control characters.
+613|Campo da IHM - campo string ou seletor já com 301 textos (caixa de informação)|Um campo pode ter no máximo 301 textos.|A field can hold at most 301 texts.
+614|Campo da IHM - OK sem formato escolhido (caixa de informação)|Escolha o formato do campo.|Choose the field format.
 # 630-649: panel editor
 # 650-669: controller link and monitor
 # 670-689: command procedures

@@ -29,6 +29,11 @@
 using namespace velmora;
 using namespace velmora::gui;
 
+namespace velmora::pictures {
+// hmi_pictures.cpp: the panel editor's page and field dialogs.
+void shootHmiDialogs(const QString& folder, const std::filesystem::path& shippedData);
+} // namespace velmora::pictures
+
 namespace {
 
 const std::filesystem::path kData = VELMORA_SOURCE_DATA_DIR;
@@ -250,6 +255,7 @@ int main(int argc, char** argv) {
         shootDemo(folder);
         shootEntryOverATimer(folder);
         shootCopyBlockDialog(folder);
+        pictures::shootHmiDialogs(folder, kData);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velmora-pictures: %s\n", e.what());
         return 1;

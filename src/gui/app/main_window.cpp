@@ -27,7 +27,9 @@
 namespace velmora::gui {
 
 MainWindow::MainWindow(const StartupOptions& options, QWidget* parent)
-    : QMainWindow(parent), qtPrompts_(this), qtFileDialogs_(this) {
+    : QMainWindow(parent), qtPrompts_(this), qtFileDialogs_(this),
+      qtHmiDialogs_(
+          ws_, [this]() -> Prompts& { return *prompts_; }, this) {
     setObjectName(QStringLiteral("MainWindow"));
     ws_.home.path = options.home;
     if (options.prompts != nullptr) {

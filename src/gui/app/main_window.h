@@ -6,6 +6,7 @@
 #include "gui/adapters/qt_clipboard.h"
 #include "gui/adapters/qt_file_dialogs.h"
 #include "gui/adapters/qt_prompts.h"
+#include "gui/hmi/qt_hmi_dialogs.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -53,6 +54,9 @@ public:
     void useClipboard(ClipboardText& clipboard) { clipboard_ = &clipboard; }
     // File choosers go to `files` instead of real dialogs (tests script the answers).
     void useFileDialogs(FileDialogs& files) { files_ = &files; }
+    // The panel editor's page and field dialogs; tests put a double in their place.
+    HmiDialogs& hmiDialogs() { return *hmiDialogs_; }
+    void useHmiDialogs(HmiDialogs& dialogs) { hmiDialogs_ = &dialogs; }
 
     // The hooks the close asks: online monitoring refuses it; a changed HMI page marks the
     // project modified. Their owners set them.
@@ -115,6 +119,8 @@ private:
     ClipboardText* clipboard_ = &qtClipboard_;
     QtFileDialogs qtFileDialogs_;
     FileDialogs* files_ = &qtFileDialogs_;
+    QtHmiDialogs qtHmiDialogs_;
+    HmiDialogs* hmiDialogs_ = &qtHmiDialogs_;
     QStackedWidget* notebook_ = nullptr;
     gui::LadderPage* ladderPage_ = nullptr;
     // The action of each component of controlStates(), in its order (null when missing).
