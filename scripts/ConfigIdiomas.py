@@ -40,6 +40,7 @@ ARGUMENTS = {
     # 650-669: controller link and monitor
     # 670-689: command procedures
     # 690-709: upload decoder
+    691: 1, 692: 3, 693: 2, 694: 2, 696: 3, 697: 1,
     # 710-729: ladder reconstruction
     # 730-749: symbol and recipe tables
     # 750-769: PID, clock and sharing table
@@ -574,6 +575,14 @@ ROWS = r"""
 # 650-669: controller link and monitor
 # 670-689: command procedures
 # 690-709: upload decoder
+690|Leitura do programa do controlador - linha de código sem nenhum byte (motivo da recusa da linha)|A linha de código está vazia.|The code line is empty.
+691|Leitura do programa do controlador - código de operação que nenhuma instrução usa (motivo da recusa da linha). [0] = código de operação em decimal|O código de operação [0] não é de nenhuma instrução.|Operation code [0] belongs to no instruction.
+692|Leitura do programa do controlador - linha com um comprimento que não é o da instrução (motivo da recusa da linha). [0] = código de operação, [1] = bytes recebidos, [2] = comprimentos possíveis|Código de operação [0]: [1] bytes recebidos, esperados [2].|Operation code [0]: [1] bytes received, [2] expected.
+693|Leitura do programa do controlador - endereço que não é de nenhum operando (motivo da recusa da linha). [0] = endereço em hexadecimal, [1] = posição do byte|O endereço [0] no byte [1] não é de nenhum operando.|The address [0] at byte [1] belongs to no operand.
+694|Leitura do programa do controlador - bloco do PID diferente do que o código de operação indica (motivo da recusa da linha). [0] = bloco lido, [1] = código de operação|PID: o bloco [0] não corresponde ao código de operação [1].|PID: block [0] does not agree with operation code [1].
+695|velmora-cli decode - linha de entrada que não é uma sequência de pares de dígitos hexadecimais (motivo da recusa da linha)|A linha não é uma sequência de bytes em pares hexadecimais.|The line is not a sequence of hexadecimal byte pairs.
+696|Leitura do programa do controlador - operando que a instrução não aceita nessa posição (motivo da recusa da linha). [0] = operando, [1] = posição do byte, [2] = instrução|O operando [0] no byte [1] não serve para [2].|Operand [0] at byte [1] does not fit [2].
+697|Leitura do programa do controlador - a linha lida não volta aos mesmos bytes (motivo da recusa da linha). [0] = linha lida|A linha [0] não corresponde aos bytes recebidos.|The line [0] does not give back the bytes received.
 # 710-729: ladder reconstruction
 # 730-749: symbol and recipe tables
 # 750-769: PID, clock and sharing table

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iostream>
 #include <ostream>
 #include <string_view>
 #include <system_error>
@@ -92,7 +93,13 @@ void printHelp(std::ostream& out) {
 
 int runCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err,
            const fs::path& programFolder) {
+    return runCli(argv, std::cin, out, err, programFolder);
+}
+
+int runCli(const std::vector<std::string>& argv, std::istream& in, std::ostream& out,
+           std::ostream& err, const fs::path& programFolder) {
     Context ctx;
+    ctx.in = &in;
     ctx.out = &out;
     ctx.err = &err;
     ctx.programFolder = programFolder;

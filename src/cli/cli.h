@@ -15,6 +15,7 @@ struct Context {
     std::optional<std::filesystem::path> map;  // --map FILE
     std::optional<std::filesystem::path> lang; // --lang FILE
     std::optional<std::filesystem::path> home; // --home DIR
+    std::istream* in = nullptr;                // standard input ("-" as a file name)
     std::ostream* out = nullptr;
     std::ostream* err = nullptr;
     std::filesystem::path programFolder; // where velmora-cli runs from; empty when unknown
@@ -42,6 +43,10 @@ const std::vector<Command>& commands();
 // running program, where an installed one finds its data (../share/velmora).
 int runCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err,
            const std::filesystem::path& programFolder = {});
+
+// The same, reading standard input from `in`.
+int runCli(const std::vector<std::string>& argv, std::istream& in, std::ostream& out,
+           std::ostream& err, const std::filesystem::path& programFolder = {});
 
 // The folder of the running program (/proc/self/exe), else of `argv0`; empty when neither
 // tells.

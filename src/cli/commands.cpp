@@ -41,6 +41,10 @@ const std::vector<Command>& commands() {
          "hmi-upload PAGES.bin START [--strings FILE]  the panel program rebuilt from an uploaded "
          "image, as an outline",
          &runHmiUpload},
+        {"decode",
+         "decode [FILE|-]  the expression line of each code line (hex byte pairs), as an upload "
+         "reads it",
+         &runDecode},
     };
     return table;
 }

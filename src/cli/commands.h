@@ -19,5 +19,6 @@ int runPasteBlock(Context& ctx);
 int runNew(Context& ctx);
 int runHmiImage(Context& ctx);
 int runHmiUpload(Context& ctx);
+int runDecode(Context& ctx);
 
 } // namespace velmora::cli

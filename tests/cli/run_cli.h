@@ -20,4 +20,12 @@ inline Run run(const std::vector<std::string>& args) {
     return {status, out.str(), err.str()};
 }
 
+// The same with `input` as standard input.
+inline Run runWithInput(const std::vector<std::string>& args, const std::string& input) {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int status = runCli(args, in, out, err);
+    return {status, out.str(), err.str()};
+}
+
 } // namespace velmora::cli::test

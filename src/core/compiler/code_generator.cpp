@@ -56,12 +56,6 @@ public:
         byte(static_cast<std::uint8_t>(w & 0xFF));
         byte(static_cast<std::uint8_t>(w >> 8));
     }
-    void addresses(int from, int to) {
-        for (int k = from; k <= to; ++k) {
-            word(address(k));
-        }
-    }
-
     std::vector<std::uint8_t> encode() {
         const std::string name = NomeFuncao(line_);
         const CodeEntry* e = findCode(name);
@@ -69,69 +63,48 @@ public:
             return {};
         }
         std::uint8_t opcode = e->opcode;
-        Layout layout = e->layout;
+        bool constant = false;
         if (e->choice != Choice::None) {
             const std::string arg = ArgumentoExpressao(line_, e->choiceArgument);
             if (ClasseOperando(arg) == "N") {
                 opcode = *e->constantOpcode;
-                layout = e->constantLayout;
+                constant = true;
             } else if (e->choice == Choice::ConstantOrSize &&
                        TamanhoOperando(arg) != e->sizeClass) {
                 problem(arg, "operand of another size than the function's");
                 return {};
             }
         }
-        switch (layout) {
-        case Layout::Short:
-            byte(opcode);
-            byte(0);
-            break;
-        case Layout::TwoAddress:
-        case Layout::ThreeAddress:
-        case Layout::FourAddress:
-            byte(opcode);
-            byte(0);
-            addresses(1, layout == Layout::TwoAddress ? 2 : layout == Layout::ThreeAddress ? 3 : 4);
-            break;
-        case Layout::Packed1:
-            byte(opcode);
-            addresses(1, 1);
-            break;
-        case Layout::Packed8:
-            byte(opcode);
-            addresses(1, 8);
-            break;
-        case Layout::FastCounter: {
-            byte(opcode);
-            byte(0);
-            addresses(1, 2);
-            const auto k = number(3);
-            word(static_cast<std::uint16_t>(k.value_or(0)));
-            addresses(4, 4);
-            break;
-        }
-        case Layout::Pid: {
-            const std::uint16_t block = address(3);
+        const Layout layout = formLayout(*e, constant);
+        // A PID's opcode carries its block, argument 3.
+        std::uint16_t block = 0;
+        if (layout == Layout::Pid) {
+            block = address(3);
             byte(static_cast<std::uint8_t>((opcode + block) % 256));
-            addresses(1, 2);
-            word(block);
-            addresses(4, 9);
-            addresses(13, 15);
-            addresses(10, 12);
-            break;
-        }
-        case Layout::LongConstant: {
+        } else {
             byte(opcode);
-            byte(0);
-            addresses(1, 1);
-            const auto k = number(2);
-            const auto v = static_cast<std::uint32_t>(k.value_or(0));
-            for (int i = 0; i < 4; ++i) {
-                byte(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
-            }
-            addresses(3, 3);
-            break;
         }
+        if (headerLength(layout) == 2) {
+            byte(0);
+        }
+        const std::string_view kinds = formKinds(*e, constant);
+        for (int position = 0; position < static_cast<int>(kinds.size()); ++position) {
+            const int k = argumentAtPosition(*e, position);
+            const char kind = kinds[static_cast<std::size_t>(k - 1)];
+            if (layout == Layout::Pid && k == 3) {
+                word(block);
+            } else if (kind == kLongArgument) {
+                const auto v = static_cast<std::uint32_t>(number(k).value_or(0));
+                for (int i = 0; i < 4; ++i) {
+                    byte(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
+                }
+            } else if (kind == kNumberArgument && layout == Layout::FastCounter) {
+                // The fast counter's preset must be a number; the other number positions
+                // take what the line holds through the map, a number passing as it stands.
+                word(static_cast<std::uint16_t>(number(k).value_or(0)));
+            } else {
+                word(address(k));
+            }
         }
         return bytes_;
     }

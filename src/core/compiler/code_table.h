@@ -32,16 +32,31 @@ enum class Choice : std::uint8_t {
     ConstantOrSize, // arithmetic: a number, or else an operand of the function's own size
 };
 
+// The kind of every argument position, one letter per argument (argument 1 first), as the
+// upload reads it back:
+//   'A' an address, turned back into an operand through the memory map
+//   'K' a number written as it stands, 16 bits, read back unsigned (0 ... 65535)
+//   'L' a number written as it stands, 32 bits, read back signed (the long constants)
+inline constexpr char kAddressArgument = 'A';
+inline constexpr char kNumberArgument = 'K';
+inline constexpr char kLongArgument = 'L';
+
 struct CodeEntry {
     std::string_view name;
     Layout layout;
     std::uint8_t opcode;                        // operand form (PID: the base; PRP: 0)
     std::optional<std::uint8_t> constantOpcode; // constant form, when there is a choice
     Choice choice;
-    int choiceArgument;    // 1-based; 0 with Choice::None
-    Layout constantLayout; // the layout of the constant form (long comparisons differ)
-    std::uint8_t counted;  // bytes counted in program memory
-    int sizeClass;         // arithmetic: the operand size class of its own width; else -1
+    int choiceArgument;             // 1-based; 0 with Choice::None
+    Layout constantLayout;          // the layout of the constant form (long comparisons differ)
+    std::uint8_t counted;           // bytes counted in program memory
+    int sizeClass;                  // arithmetic: the operand size class of its own width; else -1
+    std::string_view kinds;         // the argument kinds of the operand form (see above)
+    std::string_view constantKinds; // the argument kinds of the constant form; empty without one
+    // The arguments in the order their words follow the opcode; empty when it is 1 ... n.
+    std::span<const std::uint8_t> order;
+    // Short layout: the line the code stands for ("EP", "EO(1)"); the bytes carry no argument.
+    std::string_view shortLine;
 };
 
 // Every function that produces code, in the order the generator documents them.
@@ -53,9 +68,20 @@ const CodeEntry* findCode(std::string_view name);
 // Bytes of an instruction of this layout (Pid and the others are fixed lengths).
 int layoutLength(Layout layout);
 
+// Bytes before the first argument word: the opcode, and the 0 byte where the layout has one.
+int headerLength(Layout layout);
+
+// The layout and the argument kinds of the operand form, or of the constant form.
+Layout formLayout(const CodeEntry& entry, bool constant);
+std::string_view formKinds(const CodeEntry& entry, bool constant);
+
+// The argument (1-based) whose word comes `position`-th (0-based) after the header.
+int argumentAtPosition(const CodeEntry& entry, int position);
+
 // Upload: the entries whose operand or constant opcode is `opcode` (several functions share
-// some values: 26, 27, 39 ... 44). A PID's first byte is 41 + block address; the decoder
-// looks for Layout::Pid by length.
+// some values: 0, 26, 27, 39 ... 44). A PID's first byte is its opcode + its block (0 ... 3),
+// so the PID is listed under each of those four values. The length of the line tells the
+// entries of one value apart: no two of them have forms of the same length.
 struct OpcodeMatch {
     const CodeEntry* entry;
     bool constant; // the opcode is the constant form

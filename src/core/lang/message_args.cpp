@@ -56,6 +56,12 @@ constexpr std::array kTable = {
     // 650-669: controller link and monitor
     // 670-689: command procedures
     // 690-709: upload decoder
+    MessageArguments{msg::kDecodeUnknownOpcode, 1},
+    MessageArguments{msg::kDecodeLength, 3},
+    MessageArguments{msg::kDecodeNoOperand, 2},
+    MessageArguments{msg::kDecodePidBlock, 2},
+    MessageArguments{msg::kDecodeOperandMisfit, 3},
+    MessageArguments{msg::kDecodeNotBack, 1},
     // 710-729: ladder reconstruction
     // 730-749: symbol and recipe tables
     // 750-769: PID, clock and sharing table

@@ -62,6 +62,14 @@ inline constexpr int kHmiFieldFormat = 596;     // [0] page (number-name), [1] F
 // 650-669: controller link and monitor
 // 670-689: command procedures
 // 690-709: upload decoder
+inline constexpr int kDecodeEmptyLine = 690;     // the code line has no byte
+inline constexpr int kDecodeUnknownOpcode = 691; // [0] opcode
+inline constexpr int kDecodeLength = 692;        // [0] opcode, [1] bytes, [2] lengths possible
+inline constexpr int kDecodeNoOperand = 693;     // [0] address (4 hex digits), [1] byte position
+inline constexpr int kDecodePidBlock = 694;      // [0] block word, [1] opcode
+inline constexpr int kDecodeNotHex = 695;        // a decode input line that is not hex pairs
+inline constexpr int kDecodeOperandMisfit = 696; // [0] operand, [1] byte position, [2] function
+inline constexpr int kDecodeNotBack = 697;       // [0] the line read
 // 710-729: ladder reconstruction
 // 730-749: symbol and recipe tables
 // 750-769: PID, clock and sharing table

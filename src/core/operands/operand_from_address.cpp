@@ -1,6 +1,9 @@
 #include "core/operands/operand_from_address.h"
 
+#include "core/operands/operand_address.h"
+
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace velmora {
@@ -9,7 +12,7 @@ namespace {
 
 using K = MapKey;
 
-enum class Form { Point, Point2, Per, Key, Led };
+enum class Form { Point, Point2, Per, Key, Led, Pid };
 
 struct Area {
     K start;
@@ -21,7 +24,7 @@ struct Area {
 };
 
 // In the order the areas are tried.
-constexpr std::array<Area, 29> kAreas = {{
+constexpr std::array<Area, 36> kAreas = {{
     {K::ADDINPUT, K::TAMINPUT, Form::Point, "%I", 1, ""},
     {K::ADDINPUT_2, K::TAMINPUT_2, Form::Point2, "%I", 1, ""},
     {K::ADDOUTPUT, K::TAMOUTPUT, Form::Point, "%Q", 1, ""},
@@ -51,6 +54,14 @@ constexpr std::array<Area, 29> kAreas = {{
     {K::ADDTIMERSTORE, K::TAMTIMERSTORE, Form::Per, "%T", 1, ".Q"},
     {K::ADDBUFFER, K::TAMBUFFER, Form::Per, "B", 1, ""},
     {K::ADDLINHA, K::TAMLINHA, Form::Per, "L", 1, ""},
+    // Areas that have operands but come after the ones above.
+    {K::ADDTIMERBASE, K::TAMTIMERBASE, Form::Per, "%T", 1, ".B"},
+    {K::ADD_OUT_CR, K::TAM_OUT_CR, Form::Per, "%CR", 1, ".Q"},
+    {K::ADD_VALOR_CR, K::TAM_VALOR_CR, Form::Per, "%CR", 2, ".V"},
+    {K::ADD_PRESET_CR, K::TAM_PRESET_CR, Form::Per, "%CR", 2, ".P"},
+    {K::ADDPID, K::TAMPID, Form::Pid, "%PID", 128, ""},
+    {K::ADDBUFFERWORD, K::TAMBUFFERWORD, Form::Per, "O", 2, ""},
+    {K::ADDREC, K::ADDREC, Form::Per, "%RC", 0, ""}, // one address, see below
 }};
 
 constexpr std::array<std::string_view, 20> kKeys = {
@@ -58,7 +69,24 @@ constexpr std::array<std::string_view, 20> kKeys = {
     "%TC.4",   "%TC.F1", "%TC.F2",   "%TC.F3",  "%TC.F4", "%TC.5",    "%TC.6",
     "%TC.7",   "%TC.8",  "%TC.ALT",  "%TC.9",   "%TC.0",  "%TC.ENTER"};
 
-std::string operandOf(const Area& area, long long d) {
+// The PID parameters by their offset inside a block of 128 bytes.
+std::optional<std::string_view> pidField(long long offset) {
+    switch (offset) {
+    case 44:
+        return ".KP";
+    case 46:
+        return ".KI";
+    case 48:
+        return ".KD";
+    case 50:
+        return ".SP";
+    default:
+        return std::nullopt;
+    }
+}
+
+// The operand this area would name at offset d; it still has to resolve back to the address.
+std::optional<std::string> operandOf(const Area& area, long long d) {
     const std::string prefix(area.prefix);
     switch (area.form) {
     case Form::Point:
@@ -66,11 +94,19 @@ std::string operandOf(const Area& area, long long d) {
     case Form::Point2:
         return prefix + std::to_string(d / 8 + 2) + "." + std::to_string(d % 8);
     case Form::Key:
-        return d < static_cast<long long>(kKeys.size())
-                   ? std::string(kKeys[static_cast<std::size_t>(d)])
-                   : std::string("Free");
+        if (d < static_cast<long long>(kKeys.size())) {
+            return std::string(kKeys[static_cast<std::size_t>(d)]);
+        }
+        return std::nullopt;
     case Form::Led:
         return prefix + std::to_string(d + 1);
+    case Form::Pid: {
+        const auto field = pidField(d % area.unit);
+        if (!field) {
+            return std::nullopt;
+        }
+        return prefix + std::to_string(d / area.unit) + std::string(*field);
+    }
     case Form::Per:
         break;
     }
@@ -81,15 +117,27 @@ std::string operandOf(const Area& area, long long d) {
 
 std::string OperandoDoEndereco(const MemoryMap& map, std::uint32_t address) {
     const long long a = address;
+    if (a > 0xFFFF) {
+        return {};
+    }
     for (const Area& area : kAreas) {
         const long long start = map[area.start];
-        const long long size = map[area.size];
-        if (start <= a && a < start + size) {
-            return operandOf(area, a - start);
+        std::optional<std::string> candidate;
+        if (area.unit == 0) {
+            // The recipe area has one address; every recipe operand resolves to it.
+            if (a == start) {
+                candidate = "%RC1";
+            }
+        } else if (start <= a && a < start + static_cast<long long>(map[area.size])) {
+            candidate = operandOf(area, a - start);
         }
-    }
-    if (a == map[K::ADDREC]) {
-        return "%RC1";
+        if (!candidate) {
+            continue;
+        }
+        const AddressResult r = resolveAddress(map, *candidate);
+        if (r.status == AddressResult::Status::Ok && r.address == a) {
+            return *candidate;
+        }
     }
     if (a == 0 || a == 1) {
         return std::to_string(a);

@@ -165,5 +165,49 @@ TEST(CodeTable, ReadsBackwards) {
               static_cast<int>(GeraCodigo("COUNTERUD(1,1,1,1,1,1,1,1)", map).size()));
 }
 
+// Every form's argument kinds fill its layout exactly, the byte order names each argument once,
+// and no two forms under one opcode have the same length (the length picks the entry).
+TEST(CodeTable, FormsFillTheirLayouts) {
+    for (const auto& e : codeTable()) {
+        for (const bool constant : {false, true}) {
+            if (constant && !e.constantOpcode) {
+                EXPECT_TRUE(e.constantKinds.empty()) << e.name;
+                continue;
+            }
+            const std::string_view kinds = formKinds(e, constant);
+            int length = headerLength(formLayout(e, constant));
+            std::set<int> arguments;
+            for (int p = 0; p < static_cast<int>(kinds.size()); ++p) {
+                const int k = argumentAtPosition(e, p);
+                ASSERT_GE(k, 1) << e.name;
+                ASSERT_LE(k, static_cast<int>(kinds.size())) << e.name;
+                arguments.insert(k);
+                length += kinds[static_cast<std::size_t>(k - 1)] == kLongArgument ? 4 : 2;
+            }
+            EXPECT_EQ(arguments.size(), kinds.size()) << e.name;
+            EXPECT_EQ(length, layoutLength(formLayout(e, constant))) << e.name;
+            EXPECT_EQ(e.shortLine.empty(), formLayout(e, constant) != Layout::Short) << e.name;
+        }
+    }
+    for (int opcode = 0; opcode < 256; ++opcode) {
+        std::set<int> lengths;
+        for (const auto& m : entriesWithOpcode(static_cast<std::uint8_t>(opcode))) {
+            EXPECT_TRUE(lengths.insert(layoutLength(formLayout(*m.entry, m.constant))).second)
+                << opcode << " " << m.entry->name;
+        }
+    }
+    std::set<std::string_view> pidCodes;
+    for (int opcode = 41; opcode <= 44; ++opcode) {
+        for (const auto& m : entriesWithOpcode(static_cast<std::uint8_t>(opcode))) {
+            if (m.entry->layout == Layout::Pid) {
+                pidCodes.insert(m.entry->name);
+            }
+        }
+        EXPECT_EQ(entriesWithOpcode(static_cast<std::uint8_t>(opcode)).size(), 2u) << opcode;
+    }
+    EXPECT_EQ(pidCodes, std::set<std::string_view>{"PID"});
+    EXPECT_TRUE(entriesWithOpcode(45).size() == 1 && entriesWithOpcode(45)[0].constant);
+}
+
 } // namespace
 } // namespace velmora::compiler
