@@ -121,8 +121,6 @@ constexpr ControlRow kRows[] = {
 };
 
 constexpr std::string_view kNotBuilt[] = {
-    // Project commands and files.
-    "miGerais",
     // Printing.
     "TbImprimir", "miImprimir",
     // Search and replace.

@@ -1,5 +1,6 @@
 // The project commands of the main window: each runs the core command with this window's
 // boxes, file choosers, new-project dialog and opening window, then follows its result.
+#include "gui/app/frm_config_geral.h"
 #include "gui/app/frm_dados_projeto.h"
 #include "gui/app/frm_dialogo_abertura.h"
 #include "gui/app/main_window.h"
@@ -62,6 +63,12 @@ void MainWindow::wireProjectCommands() {
                     [&path](project::ProjectEnv& env) { return project::AbreRecente(env, path); });
             });
         }
+    }
+    if (QAction* gerais = findChild<QAction*>(QStringLiteral("miGerais"))) {
+        connect(gerais, &QAction::triggered, this, [this] {
+            showConfigGeral(ws_, this);
+            refreshControls();
+        });
     }
     // Exit closes the window; the close asks (closeEvent).
     if (QAction* sair = findChild<QAction*>(QStringLiteral("miSair"))) {
