@@ -41,6 +41,14 @@ const std::vector<Command>& commands() {
          "hmi-upload PAGES.bin START [--strings FILE]  the panel program rebuilt from an uploaded "
          "image, as an outline",
          &runHmiUpload},
+        {"export-program",
+         "export-program FILE.vlp OUT.vlm [--slot N]  one program slot (1 by default) as a "
+         "program file; 1 if the slot is not in use",
+         &runExportProgram},
+        {"import-program",
+         "import-program FILE.vlp IN.vlm  a program file added as the next slot and the project "
+         "saved; prints the slot and the name",
+         &runImportProgram},
     };
     return table;
 }
