@@ -78,9 +78,11 @@ void MainWindow::buildMenus() {
     QMenuBar* bar = menuBar();
 
     QMenu* projeto = b.menu(bar, "miProjeto");
-    b.items(projeto,
-            {"miNovo", "miABrir", "miFechar", "-", "miSalvar", "miSalvarComo", "-", "miImprimir"});
-    // Positions 8 to 11 hold the recent projects; they stay hidden until there are any.
+    b.items(projeto, {"miNovo", "miABrir", "miFechar", "-", "miSalvar", "miSalvarComo"});
+    b.items(b.menu(projeto, "miImportar"), {"miImportarPrograma", "miImportarIHM"});
+    b.items(b.menu(projeto, "miExportar"), {"miExportarPrograma", "miExportarIHM"});
+    b.items(projeto, {"-", "miImprimir"});
+    // The recent projects, hidden until there are any; each entry keeps its own path.
     for (int i = 1; i <= 4; ++i) {
         QAction* recent = b.item(projeto, QStringLiteral("miRecente%1").arg(i));
         recent->setVisible(false);
