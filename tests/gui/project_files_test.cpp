@@ -4,6 +4,7 @@
 #include "core/project/project_commands.h"
 #include "core/project/project_file.h"
 #include "core/project/recovery.h"
+#include "core/text/atomic_file.h"
 #include "core/text/line_file.h"
 #include "core/workspace.h"
 #include "gui/adapters/qt_text.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <unistd.h>
@@ -98,6 +100,10 @@ private slots:
         window_.reset();
         prompts_.shown.clear();
         files_.asked.clear();
+        if (fs::is_regular_file(home() / "projetos")) { // left by the test without a place
+            fs::remove(home() / "projetos");
+        }
+        fs::remove_all(home() / "obras");
     }
 
     void projectMenuHoldsImportAndExportAfterSaveAs() {
@@ -185,6 +191,93 @@ private slots:
         QCOMPARE(prompts_.shown.size(), std::size_t{1});
         QCOMPARE(prompts_.shown[0].kind, Prompts::Kind::Error);
         QVERIFY(!ws().project.record.modified);
+    }
+
+    void recoveryCopyLeavesTheOwnFileAndTheMarkAsTheyWere() {
+        const fs::path path = openProject(home() / "projetos", "obra");
+        QVERIFY(!path.empty());
+        // A stored change (the project is modified) and an uncommitted one in the open logic.
+        ws().ladder.program.logic(1).cell(3, 0).set("CNA1001010#%I0.5");
+        ws().project.record.modified = true;
+        QVERIFY(ws().ladder.AbreLogica(1));
+        ws().ladder.workingCopy.cell(5, 0).set("CNA1001010#%I0.6");
+        const auto before = text::readFileBytes(path);
+        const std::string history(96, '\0');
+        QVERIFY(text::writeFileAtomic(ws().project.record.historyPath(), history).ok);
+        const auto recent = ws().settings.recentes;
+
+        bool stopped = false;
+        window_->stopMonitoring = [&stopped] { stopped = true; };
+        raise();
+        QVERIFY(stopped);
+
+        const fs::path copy = recoveryFile(path);
+        QCOMPARE(copy.filename().string(), std::string("obra.recuperacao.vlp"));
+        QVERIFY(fs::exists(copy));
+        QCOMPARE(text::readFileBytes(path), before);
+        QCOMPARE(text::readFileBytes(ws().project.record.historyPath()), history);
+        QVERIFY(ws().settings.recentes == recent);
+        QVERIFY(ws().project.record.modified);
+        QVERIFY(!ws().ladder.isOpen());
+        QCOMPARE(window_->currentPage(), MainWindow::LadderPage);
+        auto* memo = window_->instructionListWindow()->memoException();
+        QVERIFY(memo->toPlainText().contains("falha simulada"));
+        QCOMPARE(prompts_.shown.size(), std::size_t{1});
+        QCOMPARE(prompts_.shown[0].kind, Prompts::Kind::Error);
+        QVERIFY(prompts_.shown[0].text.find(copy.string()) != std::string::npos);
+        QVERIFY(prompts_.shown[0].text.find("falha simulada") != std::string::npos);
+
+        project::Project read;
+        ladder::TPrograma edited;
+        QVERIFY(project::CarregaProjeto(copy, read, edited).ok);
+        QCOMPARE(read.record.program(1).logic(1).cell(3, 0).text, std::string("CNA1001010#%I0.5"));
+        QCOMPARE(read.record.program(1).logic(1).cell(5, 0).text, std::string());
+        QCOMPARE(read.record.program(1).logic(1).cell(1, 0).text, std::string("CNA1001010#%I0.0"));
+    }
+
+    void noPlaceForTheCopyClosesTheProject() {
+        // Neither beside the project (a folder holds the copy's name) nor in projetos/ (a file
+        // holds that name): true for any user, root included.
+        const fs::path path = openProject(home() / "obras", "obra");
+        QVERIFY(!path.empty());
+        fs::create_directories(recoveryFile(path));
+        fs::remove_all(home() / "projetos");
+        QVERIFY(text::writeFileAtomic(home() / "projetos", "x").ok);
+        ws().project.record.modified = true;
+        raise();
+        QCOMPARE(prompts_.texts(), std::vector<std::string>{ws().language.text(222)});
+        QCOMPARE(window_->windowTitle(), QString("Velmora"));
+        QCOMPARE(window_->currentPage(), MainWindow::StartPage);
+        QVERIFY(!ws().session.projectOpen);
+        QCOMPARE(ws().project.record.name, std::string("obra")); // kept in memory
+        QVERIFY(fs::is_directory(recoveryFile(path)));
+
+        // After the port dialog, message 221.
+        prompts_.shown.clear();
+        QVERIFY(!openProject(home() / "obras", "obra").empty());
+        window_->notePortDialogOpened();
+        raise();
+        QCOMPARE(prompts_.texts(), std::vector<std::string>{ws().language.text(221)});
+    }
+
+    void noProjectOpenWritesNothingAndANestedErrorIsOnlyLogged() {
+        const auto files = [this] {
+            std::vector<fs::path> all;
+            for (const auto& e : fs::recursive_directory_iterator(home())) {
+                all.push_back(e.path());
+            }
+            std::sort(all.begin(), all.end());
+            return all;
+        };
+        const auto before = files();
+        window_->stopMonitoring = [this] { window_->handleUnexpectedError("de novo"); };
+        raise();
+        QCOMPARE(prompts_.shown.size(), std::size_t{1});
+        QCOMPARE(prompts_.shown[0].text, std::string("falha simulada"));
+        auto* memo = window_->instructionListWindow()->memoException();
+        QVERIFY(memo->toPlainText().contains("de novo"));
+        QVERIFY(files() == before);
+        QCOMPARE(window_->currentPage(), MainWindow::StartPage);
     }
 };
 
