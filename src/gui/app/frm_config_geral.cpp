@@ -114,7 +114,7 @@ TFrmConfigGeral::TFrmConfigGeral(Workspace& ws, QWidget* parent) : QDialog(paren
     layout->addWidget(pages_);
     layout->addWidget(buttons);
 
-    show(project::configDialogControls(ws_.project.record.config));
+    showControls(project::configDialogControls(ws_.project.record.config));
 }
 
 project::ConfigDialogControls TFrmConfigGeral::controls() const {
@@ -131,7 +131,7 @@ project::ConfigDialogControls TFrmConfigGeral::controls() const {
     return c;
 }
 
-void TFrmConfigGeral::show(const project::ConfigDialogControls& c) {
+void TFrmConfigGeral::showControls(const project::ConfigDialogControls& c) {
     for (std::size_t i = 0; i < senhas_.size(); ++i) {
         senhas_[i]->setText(toQt(c.senhas[i]));
     }

@@ -27,7 +27,7 @@ public:
     // What the controls hold now.
     project::ConfigDialogControls controls() const;
     // Shows `controls` (the record's values when the dialog opens).
-    void show(const project::ConfigDialogControls& controls);
+    void showControls(const project::ConfigDialogControls& controls);
 
     // OK: the controls stored into the record; the project marked modified on a change.
     void ok();
