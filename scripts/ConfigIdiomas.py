@@ -29,6 +29,7 @@ ARGUMENTS = {
     490: 2, 491: 1,
     # 510-529: project commands
     # 530-549: general configuration, program files, recovery
+    536: 1, 537: 2,
     # 550-569: logic clipboard and blocks
     552: 1,
     # 570-589: operand search and replace
@@ -548,6 +549,14 @@ ROWS = r"""
 491|Projeto antigo - o arquivo da IHM que o projeto indica não existe (caixa de aviso). [0] = arquivo|O arquivo da IHM [0] não foi encontrado: o projeto abre com um programa da IHM novo.|The HMI file [0] was not found: the project opens with a new HMI program.
 # 510-529: project commands
 # 530-549: general configuration, program files, recovery
+530|Projeto - submenu miImportar|&Importar|&Import
+531|Projeto - Importar - item miImportarPrograma|&Programa...|&Program...
+532|Projeto - Importar - item miImportarIHM|Programa de &IHM...|&HMI program...
+533|Projeto - submenu miExportar|&Exportar|&Export
+534|Projeto - Exportar - item miExportarPrograma|&Programa...|&Program...
+535|Projeto - Exportar - item miExportarIHM|Programa de &IHM...|&HMI program...
+536|Importar programa - todos os programas do projeto em uso (caixa de erro). [0] = número de programas|O projeto já tem [0] programas, o máximo: o programa não foi importado.|The project already holds [0] programs, the most it can: the program was not imported.
+537|Erro inesperado - cópia de recuperação gravada (caixa de erro). [0] = erro, [1] = arquivo de recuperação|Ocorreu um erro inesperado: [0]. Uma cópia do projeto foi gravada em [1], o arquivo do projeto não foi alterado.|An unexpected error occurred: [0]. A copy of the project was written to [1], the project file was not changed.
 # 550-569: logic clipboard and blocks
 550|Colar área marcada - elemento colado numa posição não permitida (caixa de informação)|Um elemento colado ficaria numa posição não permitida.|A pasted element would stand where it is not allowed.
 551|Colar bloco da área de transferência - nada que se leia como lógicas (caixa de informação)|A área de transferência não contém lógicas.|The clipboard holds no logics.

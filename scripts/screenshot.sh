@@ -5,8 +5,10 @@
 #   docs/screenshots/main-window-hmi.png    (HMI page)
 # and, through tools/pictures (velmora-pictures), the ladder page in its three operand displays
 # (ladder-example-*.png, ladder-demo-*.png), the value entry over a timer
-# (ladder-editvalor-timer.png), the copy-block dialog (copy-block-dialog.png) and the panel's
-# page and field dialogs (hmi-page-dialog.png, hmi-field-dialog.png).
+# (ladder-editvalor-timer.png), the copy-block dialog (copy-block-dialog.png), the panel's
+# page and field dialogs (hmi-page-dialog.png, hmi-field-dialog.png), both pages of the
+# general configuration (config-geral-*.png) and the Projeto menu with its Import and Export
+# entries (menu-projeto-importar-exportar.png).
 # Needs a release build (make build-release) and xvfb, xauth and imagemagick (make deps).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -45,6 +45,14 @@ const std::vector<Command>& commands() {
          "decode [FILE|-]  the expression line of each code line (hex byte pairs), as an upload "
          "reads it",
          &runDecode},
+        {"export-program",
+         "export-program FILE.vlp OUT.vlm [--slot N]  one program slot (1 by default) as a "
+         "program file; 1 if the slot is not in use",
+         &runExportProgram},
+        {"import-program",
+         "import-program FILE.vlp IN.vlm  a program file added as the next slot and the project "
+         "saved; prints the slot and the name",
+         &runImportProgram},
     };
     return table;
 }

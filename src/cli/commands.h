@@ -20,5 +20,7 @@ int runNew(Context& ctx);
 int runHmiImage(Context& ctx);
 int runHmiUpload(Context& ctx);
 int runDecode(Context& ctx);
+int runExportProgram(Context& ctx);
+int runImportProgram(Context& ctx);
 
 } // namespace velmora::cli

@@ -8,6 +8,7 @@
 #include "core/project/home.h"
 #include "core/project/project_file.h"
 #include "core/workspace.h"
+#include "gui/app/frm_config_geral.h"
 #include "gui/app/main_window.h"
 #include "gui/ladder/frm_copiabloco.h"
 #include "gui/ladder/ladder_page.h"
@@ -16,6 +17,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -237,6 +240,33 @@ void shootCopyBlockDialog(const QString& folder) {
     save(dialog, folder, "copy-block-dialog.png");
 }
 
+// Both pages of the general configuration of a new project.
+void shootConfigGeral(const QString& folder) {
+    LadderWindow w;
+    w.ws().project.record.config = project::configGeralPadrao();
+    TFrmConfigGeral dialog(w.ws(), &w.window());
+    dialog.show();
+    require(QTest::qWaitForWindowExposed(&dialog), "dialog not shown");
+    auto* pages = dialog.findChild<QTabWidget*>("PageControl1");
+    require(pages != nullptr, "configuration pages");
+    save(dialog, folder, "config-geral-senhas.png");
+    pages->setCurrentIndex(1);
+    QTest::qWait(50);
+    save(dialog, folder, "config-geral-canais.png");
+}
+
+// The Projeto menu with its Import and Export entries.
+void shootProjectMenu(const QString& folder) {
+    LadderWindow w;
+    w.window().refreshControls();
+    auto* menu = w.window().findChild<QMenu*>("miProjeto");
+    require(menu != nullptr, "miProjeto");
+    menu->popup(w.window().mapToGlobal(QPoint(0, 0)));
+    require(QTest::qWaitForWindowExposed(menu), "menu not shown");
+    save(*menu, folder, "menu-projeto-importar-exportar.png");
+    menu->hide();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -256,6 +286,8 @@ int main(int argc, char** argv) {
         shootEntryOverATimer(folder);
         shootCopyBlockDialog(folder);
         pictures::shootHmiDialogs(folder, kData);
+        shootConfigGeral(folder);
+        shootProjectMenu(folder);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velmora-pictures: %s\n", e.what());
         return 1;

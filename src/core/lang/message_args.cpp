@@ -40,6 +40,8 @@ constexpr std::array kTable = {
     MessageArguments{msg::kHmiFileMissing, 1}, // [0] file
     // 510-529: project commands
     // 530-549: general configuration, program files, recovery
+    MessageArguments{msg::kProgramSlotsFull, 1}, // [0] slots
+    MessageArguments{msg::kRecoveryWritten, 2},  // [0] error, [1] file
     // 550-569: logic clipboard and blocks
     MessageArguments{msg::kBlockCellsDropped, 1},
     // 570-589: operand search and replace

@@ -46,6 +46,8 @@ inline constexpr int kHmiCannotRead = 490;  // [0] file, [1] why the panel progr
 inline constexpr int kHmiFileMissing = 491; // [0] the panel program file the project names
 // 510-529: project commands
 // 530-549: general configuration, program files, recovery
+inline constexpr int kProgramSlotsFull = 536; // [0] the number of program slots
+inline constexpr int kRecoveryWritten = 537;  // [0] the error, [1] the recovery file
 // 550-569: logic clipboard and blocks
 inline constexpr int kBlockCellsDropped = 552; // [0] logic/row/column of each cell left out
 // 570-589: operand search and replace

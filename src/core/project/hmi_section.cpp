@@ -33,6 +33,10 @@ std::optional<Notice> readOlderHmiFile(const std::filesystem::path& file, Projec
     if (!std::filesystem::is_regular_file(file, ec)) {
         return Notice{Prompts::Kind::Warning, kMsgHmiFileMissing, pathArgument(file)};
     }
+    return readHmiFile(file, project);
+}
+
+std::optional<Notice> readHmiFile(const std::filesystem::path& file, Project& project) {
     return take(hmi::ImportaIHM(file, project.record.name), file, project);
 }
 

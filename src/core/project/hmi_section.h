@@ -26,4 +26,8 @@ std::optional<Notice> readHmiSection(const std::vector<std::string>& lines,
 // default program and gives a warning; a file that cannot be read or is refused gives an error.
 std::optional<Notice> readOlderHmiFile(const std::filesystem::path& file, Project& project);
 
+// Reads a stand-alone HMI file into project.hmi (Import HMI program); an error notice, and
+// project.hmi unchanged, when the file cannot be read or is refused.
+std::optional<Notice> readHmiFile(const std::filesystem::path& file, Project& project);
+
 } // namespace velmora::project

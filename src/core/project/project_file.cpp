@@ -2,6 +2,7 @@
 
 #include "core/hmi/hmi_text.h"
 #include "core/project/hmi_section.h"
+#include "core/project/program_files.h"
 
 #include "core/text/atomic_file.h"
 #include "core/text/fs_text.h"
@@ -45,6 +46,12 @@ std::vector<Notice> droppedCellNotices(const std::vector<DroppedCell>& dropped) 
 
 int validSlot(int slot) {
     return slot >= 1 && slot <= kProgramSlots ? slot : 1;
+}
+
+// The program #LADDER holds: slot 1, which is the edited program unless another slot is being
+// edited (an older-layout project opens on its last program); that slot goes to its own file.
+const ladder::TPrograma& mainProgram(const Project& project, const ladder::TPrograma& edited) {
+    return validSlot(edited.slot) == 1 ? edited : project.record.program(1);
 }
 
 std::string projectName(const std::filesystem::path& path) {
@@ -143,7 +150,7 @@ bool isProjectFileName(const std::filesystem::path& path) {
 ProjectLines projectLines(const Project& project, const ladder::TPrograma& edited) {
     ProjectLines out;
     const TProjeto& record = project.record;
-    LadderLines ladderLines = writeLadderSection(edited);
+    LadderLines ladderLines = writeLadderSection(mainProgram(project, edited));
     out.dropped = std::move(ladderLines.dropped);
 
     std::vector<Section> sections;
@@ -197,6 +204,12 @@ text::WriteResult markDownloadHistory(const std::filesystem::path& path) {
 FileReport SalvaProjeto(const std::filesystem::path& path, Project& project,
                         ladder::TPrograma& edited, const SaveOptions& options) {
     FileReport report;
+    // The slots after the first and an instruction list go beside the file, first: a failure
+    // there leaves the project file as it was.
+    FileReport side = writeSideFiles(path, project, edited);
+    if (!side.ok) {
+        return side;
+    }
     ProjectLines out = projectLines(project, edited);
     if (options.scrambled) {
         for (auto& line : out.lines) {
@@ -211,7 +224,14 @@ FileReport SalvaProjeto(const std::filesystem::path& path, Project& project,
         return report;
     }
     report.ok = true;
-    removeDroppedCells(edited, out.dropped);
+    if (options.copy) {
+        return report;
+    }
+    if (validSlot(edited.slot) == 1) {
+        removeDroppedCells(edited, out.dropped);
+    } else {
+        removeDroppedCells(project.record.program(1), out.dropped);
+    }
     project.record.program(validSlot(edited.slot)) = edited;
     for (auto& n : droppedCellNotices(out.dropped)) {
         report.notices.push_back(std::move(n));
@@ -283,6 +303,11 @@ LoadResult parseProjectFile(std::string_view bytes, const std::filesystem::path&
             return result;
         }
         if (!readSectioned(split, path, fresh, freshEdited, result)) {
+            return result;
+        }
+        FileReport side = readSideFiles(path, fresh);
+        if (!side.ok) {
+            result.notices = std::move(side.notices);
             return result;
         }
     }

@@ -26,20 +26,26 @@ struct ProjectLines {
     std::vector<std::string> cleanedSections; // sections whose control characters became blanks
 };
 
-// The plain project text: the seven sections in their order (#LADDER from `edited`), then the
-// sections the system does not know, as they were read.
+// The plain project text: the seven sections in their order (#LADDER holds slot 1: `edited`
+// when it is slot 1, else the record's slot 1), then the sections the system does not know, as
+// they were read.
 ProjectLines projectLines(const Project& project, const ladder::TPrograma& edited);
 
 struct SaveOptions {
     bool scrambled = true; // the plain form only for conversions and tests
     // Runs once the file is written (the recent-projects list is updated there).
     std::function<void(const std::filesystem::path&)> onSaved;
+    // Writes a copy (the recovery file): the files only; nothing in memory changes, the
+    // modified mark stays, the .hdw records stay and onSaved does not run.
+    bool copy = false;
 };
 
-// Writes the project to `path`, replacing the file atomically. Only when the write succeeded:
-// the edited program goes into its slot, cells that could not be written are emptied (and
-// named in a warning), a modified project marks every record of its .hdw file and loses its
-// modified mark, and onSaved runs. On failure nothing in memory or on disk changes.
+// Writes the project to `path`, replacing the file atomically; first its side files (slots 2 ...
+// program count, an "ML" project's instruction list; program_files.h), whose failure leaves
+// the project file as it was. Only when the write succeeded: the edited program goes into its
+// slot, cells that could not be written are emptied (and named in a warning), a modified
+// project marks every record of its .hdw file and loses its modified mark, and onSaved runs.
+// On failure neither memory nor the project file changes.
 FileReport SalvaProjeto(const std::filesystem::path& path, Project& project,
                         ladder::TPrograma& edited, const SaveOptions& options = {});
 

@@ -59,6 +59,13 @@ constexpr ControlRow kRows[] = {
     enabledWhen("TbSalvar", when({C::ProjectOpen})),
     enabledWhen("miSalvarComo", when({C::ProjectOpen})),
     enabledWhen("miGerais", when({C::ProjectOpen})),
+    // Programs and panel programs moved between projects.
+    enabledWhen("miImportar", when({C::ProjectOpen})),
+    enabledWhen("miImportarPrograma", when({C::ProjectOpen})),
+    enabledWhen("miImportarIHM", when({C::ProjectOpen})),
+    enabledWhen("miExportar", when({C::ProjectOpen})),
+    enabledWhen("miExportarPrograma", when({C::ProjectOpen})),
+    enabledWhen("miExportarIHM", when({C::ProjectOpen})),
     // The recent entries: shown by the settings while they hold a path, always enabled.
     enabledWhen("miRecente1", kAlways),
     enabledWhen("miRecente2", kAlways),
@@ -121,8 +128,6 @@ constexpr ControlRow kRows[] = {
 };
 
 constexpr std::string_view kNotBuilt[] = {
-    // Project commands and files.
-    "miGerais",
     // Printing.
     "TbImprimir", "miImprimir",
     // Search and replace.

@@ -1,6 +1,9 @@
 #include "gui/app/main_window.h"
 
 #include "core/lang/captions.h"
+#include "core/lang/message_args.h"
+#include "core/project/file_report.h"
+#include "core/project/recovery.h"
 #include "core/session/session.h"
 #include "gui/adapters/qt_text.h"
 #include "gui/app/instruction_list_window.h"
@@ -24,7 +27,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <iostream>
+
 namespace velmora::gui {
+
+namespace {
+// The boxes after a recovery copy could not be written.
+constexpr int kMsgNotSavedPortConfigured = 221, kMsgNotSavedClosed = 222;
+} // namespace
 
 MainWindow::MainWindow(const StartupOptions& options, QWidget* parent)
     : QMainWindow(parent), qtPrompts_(this), qtFileDialogs_(this),
@@ -80,9 +90,11 @@ void MainWindow::buildMenus() {
     QMenuBar* bar = menuBar();
 
     QMenu* projeto = b.menu(bar, "miProjeto");
-    b.items(projeto,
-            {"miNovo", "miABrir", "miFechar", "-", "miSalvar", "miSalvarComo", "-", "miImprimir"});
-    // Positions 8 to 11 hold the recent projects; they stay hidden until there are any.
+    b.items(projeto, {"miNovo", "miABrir", "miFechar", "-", "miSalvar", "miSalvarComo"});
+    b.items(b.menu(projeto, "miImportar"), {"miImportarPrograma", "miImportarIHM"});
+    b.items(b.menu(projeto, "miExportar"), {"miExportarPrograma", "miExportarIHM"});
+    b.items(projeto, {"-", "miImprimir"});
+    // The recent projects, hidden until there are any; each entry keeps its own path.
     for (int i = 1; i <= 4; ++i) {
         QAction* recent = b.item(projeto, QStringLiteral("miRecente%1").arg(i));
         recent->setVisible(false);
@@ -393,10 +405,44 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 void MainWindow::handleUnexpectedError(const std::string& what) {
-    // Nothing can be stored yet, so the work in memory stays as it is: the error is kept in
-    // the memo, reported, and the program goes on.
     frmListadeInstrucao_->appendException(toQt(what));
-    prompts_->error(what);
+    if (handlingError_) {
+        // Raised by the handler's own steps: kept in the memo and logged, never another box.
+        std::cerr << "velmora: error while recovering: " << what << "\n";
+        return;
+    }
+    handlingError_ = true;
+    try {
+        if (stopMonitoring) {
+            stopMonitoring();
+        }
+    } catch (const std::exception& again) {
+        frmListadeInstrucao_->appendException(toQt(again.what()));
+        std::cerr << "velmora: error while recovering: " << again.what() << "\n";
+    }
+    const RecoveryOutcome outcome = recuperaProjeto(ws_);
+    if (!outcome.projectOpen) {
+        prompts_->error(what);
+    } else if (outcome.written) {
+        showPage(static_cast<Page>(editingPageOf(ws_.project.record.kind)));
+        prompts_->error(
+            ws_.language.text(msg::kRecoveryWritten, project::messageArgument(what) + ";" +
+                                                         project::pathArgument(*outcome.written)));
+    } else {
+        setProjectOpen(false);
+        prompts_->error(
+            ws_.language.text(portDialogOpened_ ? kMsgNotSavedPortConfigured : kMsgNotSavedClosed));
+    }
+    try {
+        if (ladderPage_ != nullptr) {
+            ladderPage_->Desenha();
+        }
+        refreshControls();
+    } catch (const std::exception& again) {
+        frmListadeInstrucao_->appendException(toQt(again.what()));
+        std::cerr << "velmora: error while recovering: " << again.what() << "\n";
+    }
+    handlingError_ = false;
 }
 
 void MainWindow::showAbout() {

@@ -84,8 +84,16 @@ public:
     // change, opening or closing of a logic.
     void refreshControls();
 
-    // The last-resort handler for an error nothing else handled.
+    // The last-resort handler for an error nothing else handled: the text kept in
+    // MemoException, the open logic dropped, monitoring stopped and, with a project open, a
+    // recovery copy written beside the project (its own file is left as it is) and named in a
+    // box; when no copy can be written the project is closed. An error raised while it runs is
+    // only logged.
     void handleUnexpectedError(const std::string& what);
+    // Stops online monitoring (its owner sets it).
+    std::function<void()> stopMonitoring;
+    // The port dialog was opened in this run: the box after a failed recovery says so.
+    void notePortDialogOpened() { portDialogOpened_ = true; }
 
     // "Sobre o Velmora": the splash window again, created anew if it is gone.
     void showAbout();
@@ -127,6 +135,8 @@ private:
     std::vector<QAction*> controls_;
     TFrmListadeInstrucao* frmListadeInstrucao_ = nullptr;
     QPointer<USplash> about_;
+    bool handlingError_ = false;
+    bool portDialogOpened_ = false;
 };
 
 } // namespace velmora::gui

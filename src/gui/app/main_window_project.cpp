@@ -1,5 +1,7 @@
 // The project commands of the main window: each runs the core command with this window's
 // boxes, file choosers, new-project dialog and opening window, then follows its result.
+#include "core/project/file_commands.h"
+#include "gui/app/frm_config_geral.h"
 #include "gui/app/frm_dados_projeto.h"
 #include "gui/app/frm_dialogo_abertura.h"
 #include "gui/app/main_window.h"
@@ -43,10 +45,17 @@ void MainWindow::followCommand(const project::CommandResult& result) {
 void MainWindow::wireProjectCommands() {
     using Command = project::CommandResult (*)(project::ProjectEnv&);
     const std::pair<const char*, Command> commands[] = {
-        {"TbNovo", &project::NovoProjeto},           {"miNovo", &project::NovoProjeto},
-        {"TbAbrir", &project::AbreProjeto},          {"miABrir", &project::AbreProjeto},
-        {"miFechar", &project::FechaProjeto},        {"TbSalvar", &project::SalvaProjetoComando},
-        {"miSalvar", &project::SalvaProjetoComando}, {"miSalvarComo", &project::SalvaComo},
+        {"TbNovo", &project::NovoProjeto},
+        {"miNovo", &project::NovoProjeto},
+        {"TbAbrir", &project::AbreProjeto},
+        {"miABrir", &project::AbreProjeto},
+        {"miFechar", &project::FechaProjeto},
+        {"TbSalvar", &project::SalvaProjetoComando},
+        {"miSalvar", &project::SalvaProjetoComando},
+        {"miSalvarComo", &project::SalvaComo},
+        {"miImportarPrograma", &project::ImportaProgramaComando},
+        {"miExportarPrograma", &project::ExportaProgramaComando},
+        {"miExportarIHM", &project::ExportaIHMComando},
     };
     for (const auto& [name, command] : commands) {
         if (QAction* a = findChild<QAction*>(QString::fromLatin1(name))) {
@@ -62,6 +71,19 @@ void MainWindow::wireProjectCommands() {
                     [&path](project::ProjectEnv& env) { return project::AbreRecente(env, path); });
             });
         }
+    }
+    if (QAction* importaIHM = findChild<QAction*>(QStringLiteral("miImportarIHM"))) {
+        connect(importaIHM, &QAction::triggered, this, [this] {
+            // The HMI page's tree follows the new program once that page is built.
+            runProjectCommand(
+                [](project::ProjectEnv& env) { return project::ImportaIHMComando(env, nullptr); });
+        });
+    }
+    if (QAction* gerais = findChild<QAction*>(QStringLiteral("miGerais"))) {
+        connect(gerais, &QAction::triggered, this, [this] {
+            showConfigGeral(ws_, this);
+            refreshControls();
+        });
     }
     // Exit closes the window; the close asks (closeEvent).
     if (QAction* sair = findChild<QAction*>(QStringLiteral("miSair"))) {

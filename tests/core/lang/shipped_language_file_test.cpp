@@ -181,6 +181,28 @@ TEST_F(ShippedLanguageFile, EditorAndCompilerMessagesAreTranslated) {
               "Size 80 of 8704 bytes, checksum 8A: 8 error(s), 1 warning(s).");
 }
 
+// The import and export menus, the full program slots and the recovery box (530-537): real
+// texts in both languages, each its own.
+TEST_F(ShippedLanguageFile, ProgramFileAndRecoveryMessagesAreTranslated) {
+    std::set<std::string> seen;
+    for (int n = 530; n <= 537; ++n) {
+        EXPECT_NE(text(0, n), "(n\xE3o utilizado)") << n;
+        EXPECT_NE(text(1, n), "(not used)") << n;
+        EXPECT_NE(text(0, n), text(1, n)) << n;
+        if (n != 534 && n != 535) { // Exportar's items repeat Importar's
+            EXPECT_TRUE(seen.insert(text(0, n)).second) << n << " repeats another text";
+        }
+    }
+    Language language{table_};
+    language.current = 1;
+    EXPECT_EQ(language.text(msg::kProgramSlotsFull, "20;"),
+              "The project already holds 20 programs, the most it can: the program was not "
+              "imported.");
+    EXPECT_EQ(language.text(msg::kRecoveryWritten, "falha;/p/obra.recuperacao.vlp;"),
+              "An unexpected error occurred: falha. A copy of the project was written to "
+              "/p/obra.recuperacao.vlp, the project file was not changed.");
+}
+
 TEST_F(ShippedLanguageFile, PanelGroupNamesFitTheGroupNameCapacity) {
     constexpr std::size_t kGroupName = 32;
     // Navigation groups rebuilt by an upload are named message 333 + " - " + a count.

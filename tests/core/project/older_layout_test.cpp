@@ -76,14 +76,18 @@ TEST_F(OlderLayout, KeyFileProgramFilesAndSideFiles) {
     ASSERT_TRUE(result.older.timerGrid);
     EXPECT_FALSE(result.older.counterGrid);
 
-    // Saved again, it becomes a sectioned file that reads back the same program.
+    // Saved again, it becomes a sectioned file that reads back the same programs.
     ASSERT_TRUE(SalvaProjeto(dir / "nova.vlp", project, edited));
     Project again;
     TPrograma againEdited;
     const auto reread = CarregaProjeto(dir / "nova.vlp", again, againEdited);
     ASSERT_TRUE(reread.ok);
     EXPECT_EQ(reread.layout, FileLayout::Scrambled);
-    EXPECT_EQ(againEdited.name, "SUB");
+    // Slot 1 stays in the project file, the edited slot 3 goes beside it.
+    EXPECT_EQ(againEdited.name, "PRINCIPAL");
+    EXPECT_EQ(again.record.programCount, 3);
+    EXPECT_EQ(again.record.program(3).name, "SUB");
+    EXPECT_EQ(again.record.program(3).logic(1).cell(1, 0).text, "BOB1001000#%Q0.1");
     EXPECT_EQ(again.symbols, project.symbols);
 }
 

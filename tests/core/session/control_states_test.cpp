@@ -305,7 +305,7 @@ TEST(ControlStates, NotBuiltComponentsStayDisabledWhateverTheState) {
     const auto applied = controlStates(ui(true, NotebookPage::Ladder));
     EXPECT_EQ(stateOf(applied, "miCLP")->visible, true);
     EXPECT_TRUE(stateOf(applied, "miSalvar")->enabled);
-    EXPECT_FALSE(stateOf(applied, "miGerais")->enabled);
+    EXPECT_FALSE(stateOf(applied, "miImprimir")->enabled);
     EXPECT_TRUE(stateOf(applied, "TBTOFF")->enabled);
     EXPECT_TRUE(stateOf(applied, "TbInsereLogica")->enabled);
 }

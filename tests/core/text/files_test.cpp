@@ -45,6 +45,9 @@ TEST_F(Files, ReadLinesFromDisk) {
     ASSERT_TRUE(lines.has_value());
     EXPECT_EQ(*lines, (std::vector<std::string>{std::string("a\0b", 3), "c", "d"}));
     EXPECT_FALSE(readLines(dir / "missing.txt").has_value());
+    // A folder chosen as a file is no file: nothing read, nothing thrown.
+    EXPECT_FALSE(readLines(dir).has_value());
+    EXPECT_FALSE(readFileBytes(dir).has_value());
 }
 
 TEST_F(Files, AtomicWriteReplacesTheFile) {
