@@ -41,6 +41,11 @@ const std::vector<Command>& commands() {
          "hmi-upload PAGES.bin START [--strings FILE]  the panel program rebuilt from an uploaded "
          "image, as an outline",
          &runHmiUpload},
+        {"frame", "frame CODE [BYTE...]  the link frame of a command (bytes in hex)", &runFrame},
+        {"frames",
+         "frames CHUNK...  the frames, errors and skipped bytes the receive side finds in "
+         "received chunks of hex pairs; 1 unless only frames",
+         &runFrames},
     };
     return table;
 }

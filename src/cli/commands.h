@@ -19,5 +19,7 @@ int runPasteBlock(Context& ctx);
 int runNew(Context& ctx);
 int runHmiImage(Context& ctx);
 int runHmiUpload(Context& ctx);
+int runFrame(Context& ctx);
+int runFrames(Context& ctx);
 
 } // namespace velmora::cli
