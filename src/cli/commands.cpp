@@ -46,6 +46,10 @@ const std::vector<Command>& commands() {
          "frames CHUNK...  the frames, errors and skipped bytes the receive side finds in "
          "received chunks of hex pairs; 1 unless only frames",
          &runFrames},
+        {"header",
+         "header FILE.vlp [--time \"YYYY-MM-DD HH:MM:SS\"]  the program header a download of the "
+         "project carries, field by field, and its frame; 1 if it cannot be sent",
+         &runHeader},
     };
     return table;
 }

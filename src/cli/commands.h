@@ -21,5 +21,6 @@ int runHmiImage(Context& ctx);
 int runHmiUpload(Context& ctx);
 int runFrame(Context& ctx);
 int runFrames(Context& ctx);
+int runHeader(Context& ctx);
 
 } // namespace velmora::cli
