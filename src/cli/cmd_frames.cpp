@@ -27,6 +27,8 @@ std::optional<Bytes> hexArgument(const std::string& text) {
     return comm::parseHexPairs(text.size() == 1 ? "0" + text : text);
 }
 
+} // namespace
+
 std::optional<Bytes> commandFrame(Context& ctx, const char* usage) {
     if (ctx.args.empty()) {
         *ctx.err << "usage: " << usage << "\n";
@@ -53,8 +55,6 @@ std::optional<Bytes> commandFrame(Context& ctx, const char* usage) {
     }
     return frame;
 }
-
-} // namespace
 
 int runFrame(Context& ctx) {
     const auto frame = commandFrame(ctx, "velmora-cli frame CODE [BYTE...]");

@@ -50,6 +50,13 @@ const std::vector<Command>& commands() {
          "header FILE.vlp [--time \"YYYY-MM-DD HH:MM:SS\"]  the program header a download of the "
          "project carries, field by field, and its frame; 1 if it cannot be sent",
          &runHeader},
+#ifdef VELMORA_LINK_COMMANDS
+        {"send",
+         "send CODE [BYTE...] [--port DEV|SIMULADOR] [--exchange DIR] [--pacing 0..4] [--trace "
+         "FILE]  one exchange with the controller; prints the first valid answer as frames does; "
+         "3 after the second time-out or a link failure",
+         &runSend},
+#endif
     };
     return table;
 }
