@@ -66,6 +66,11 @@ bool Comunicacao::EnviaQuadro(const Bytes& frame) {
         return false;
     }
     monitor.RegistraEnviado(frame);
+    if (frame.size() > 5 && frame[5] == 39 && header) {
+        const DateTime own{header->year,    header->month,   header->day,          header->hours,
+                           header->minutes, header->seconds, header->dayOfWeek - 1};
+        monitor.registerHeader(*header, clock != nullptr ? clock->now() : own);
+    }
     lastSent_ = frame;
     if (hooks.trace) {
         hooks.trace("> " + hexPairs(frame));

@@ -9,6 +9,7 @@
 #include "core/comm/cabecalho.h"
 #include "core/comm/frame_parser.h"
 #include "core/comm/monitor_log.h"
+#include "core/seams/clock.h"
 #include "core/seams/link.h"
 #include "core/seams/timers.h"
 
@@ -70,8 +71,11 @@ public:
     const Bytes& lastSent() const { return lastSent_; }
     const std::optional<Bytes>& lastAnswer() const { return lastAnswer_; }
 
-    // The header built last for a download or erase, or last read from the controller.
+    // The header built last for a download or erase, or last read from the controller. When a
+    // header frame (command 39) is sent, the monitor's header lines are written from it, with
+    // the time of `clock` (the header's own time when there is none).
     std::optional<TCabecalho> header;
+    const Clock* clock = nullptr;
     // The service view's logs.
     MonitorLog monitor;
 

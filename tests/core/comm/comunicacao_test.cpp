@@ -264,6 +264,28 @@ TEST(Comunicacao, AHoldFromOutsideDefersTheExpiryToo) {
     EXPECT_EQ(rig.calls, std::vector<std::string>{"resend"});
 }
 
+TEST(Comunicacao, SendingTheHeaderFrameWritesTheHeaderLines) {
+    Rig rig;
+    test::FixedClock clock;
+    clock.time = DateTime{2026, 12, 12, 9, 8, 7, 6};
+    rig.comm.clock = &clock;
+    rig.comm.EnviaQuadro(frameOf(39, Bytes(64, 0)));
+    EXPECT_TRUE(rig.comm.monitor.headerLines.empty()); // no current header yet
+    TCabecalho h;
+    h.day = 3;
+    h.month = 4;
+    h.year = 2025;
+    h.programSize = 10;
+    rig.comm.header = h;
+    rig.comm.EnviaQuadro(frameOf(1));
+    EXPECT_TRUE(rig.comm.monitor.headerLines.empty()); // not a header frame
+    rig.comm.EnviaQuadro(frameOf(39, Bytes(64, 0)));
+    ASSERT_EQ(rig.comm.monitor.headerLines.size(), 13u);
+    EXPECT_EQ(rig.comm.monitor.headerLines[0], "Data     : 03/04/2025");
+    EXPECT_EQ(rig.comm.monitor.headerLines[1], "Tempo    : 09:08:07");
+    EXPECT_EQ(rig.comm.monitor.headerLines[11], "In.IHM  .: 4106");
+}
+
 TEST(InProcessLink, DeliversOnTheNextTurnInOrderAndReportsEachWrite) {
     test::ManualTimers ta, tb;
     InProcessLink a(ta), b(tb);
