@@ -39,6 +39,7 @@ ARGUMENTS = {
     # 610-629: field and page dialogs
     # 630-649: panel editor
     # 650-669: controller link and monitor
+    650: 2, 651: 2, 652: 2, 653: 2, 654: 2, 655: 2, 656: 2,
     # 670-689: command procedures
     # 690-709: upload decoder
     691: 1, 692: 3, 693: 2, 694: 2, 696: 3, 697: 1,
@@ -582,6 +583,13 @@ ROWS = r"""
 614|Campo da IHM - OK sem formato escolhido (caixa de informação)|Escolha o formato do campo.|Choose the field format.
 # 630-649: panel editor
 # 650-669: controller link and monitor
+650|Cabeçalho do programa - páginas da IHM demais para a área da IHM (diagnóstico da transferência). [0] = páginas, [1] = máximo|A IHM tem [0] páginas, mas só cabem [1].|The HMI has [0] pages, but only [1] fit.
+651|Cabeçalho do programa - o código e as páginas da IHM, postas depois dele, passam do início da tabela de textos (diagnóstico da transferência). [0] = bytes, [1] = bytes disponíveis|O código e as páginas da IHM ocupam [0] bytes, mas só cabem [1].|The code and the HMI pages take [0] bytes, but only [1] fit.
+652|Cabeçalho do programa - tabela de textos da IHM maior que a sua área (diagnóstico da transferência). [0] = bytes, [1] = bytes disponíveis|A tabela de textos da IHM ocupa [0] bytes, mas só cabem [1].|The HMI string table takes [0] bytes, but only [1] fit.
+653|Cabeçalho do programa - tabela de compartilhamento maior que a sua área (diagnóstico da transferência). [0] = bytes, [1] = bytes disponíveis|A tabela de compartilhamento ocupa [0] bytes, mas só cabem [1].|The sharing table takes [0] bytes, but only [1] fit.
+654|Cabeçalho do programa - cabeçalho das receitas maior que a sua área (diagnóstico da transferência). [0] = bytes, [1] = bytes disponíveis|O cabeçalho das receitas ocupa [0] bytes, mas só cabem [1].|The recipe header takes [0] bytes, but only [1] fit.
+655|Cabeçalho do programa - dados das receitas maiores que a sua área (diagnóstico da transferência). [0] = bytes, [1] = bytes disponíveis|Os dados das receitas ocupam [0] bytes, mas só cabem [1].|The recipe data take [0] bytes, but only [1] fit.
+656|Cabeçalho do programa - senha que não é um número (diagnóstico da transferência). [0] = nível da senha, [1] = senha|A senha de nível [0] ("[1]") não é um número: use só algarismos.|The level [0] password ("[1]") is not a number: use digits only.
 # 670-689: command procedures
 # 690-709: upload decoder
 690|Leitura do programa do controlador - linha de código sem nenhum byte (motivo da recusa da linha)|A linha de código está vazia.|The code line is empty.

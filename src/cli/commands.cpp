@@ -53,6 +53,22 @@ const std::vector<Command>& commands() {
          "import-program FILE.vlp IN.vlm  a program file added as the next slot and the project "
          "saved; prints the slot and the name",
          &runImportProgram},
+        {"frame", "frame CODE [BYTE...]  the link frame of a command (bytes in hex)", &runFrame},
+        {"frames",
+         "frames CHUNK...  the frames, errors and skipped bytes the receive side finds in "
+         "received chunks of hex pairs; 1 unless only frames",
+         &runFrames},
+        {"header",
+         "header FILE.vlp [--time \"YYYY-MM-DD HH:MM:SS\"]  the program header a download of the "
+         "project carries, field by field, and its frame; 1 if it cannot be sent",
+         &runHeader},
+#ifdef VELMORA_LINK_COMMANDS
+        {"send",
+         "send CODE [BYTE...] [--port DEV|SIMULADOR] [--exchange DIR] [--pacing 0..4] [--trace "
+         "FILE]  one exchange with the controller; prints the first valid answer as frames does; "
+         "3 after the second time-out or a link failure",
+         &runSend},
+#endif
     };
     return table;
 }

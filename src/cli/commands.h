@@ -2,6 +2,10 @@
 
 #include "cli/cli.h"
 
+#include "core/seams/link.h"
+
+#include <optional>
+
 namespace velmora::cli {
 
 // Each subcommand, defined in its own cmd_<name>.cpp and listed by commands().
@@ -22,5 +26,12 @@ int runHmiUpload(Context& ctx);
 int runDecode(Context& ctx);
 int runExportProgram(Context& ctx);
 int runImportProgram(Context& ctx);
+int runFrame(Context& ctx);
+int runFrames(Context& ctx);
+int runHeader(Context& ctx);
+int runSend(Context& ctx);
+
+// The frame of "CODE [BYTE...]" arguments (code decimal, bytes hex); nothing after printing why.
+std::optional<Bytes> commandFrame(Context& ctx, const char* usage);
 
 } // namespace velmora::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/comm/comunicacao.h"
 #include "core/ladder/editing/clipboard.h"
 #include "core/ladder/editing/edit_history.h"
 #include "core/ladder/editing/editor_session.h"
@@ -25,7 +26,8 @@ struct Workspace {
     ladder::EditorState ladderEditor;  // cursor, tool and marked area of the ladder editor
     ladder::LadderClipboard clipboard; // the area buffer, the logic clipboard, the block buffer
     ladder::EditHistory history;       // undo and redo of the ladder edits
-    SessionState session; // project open, notebook page, link: what the controls follow
+    SessionState session;   // project open, notebook page, link: what the controls follow
+    comm::Comunicacao comm; // the link: frames sent and received, time-out, current header, logs
 };
 
 } // namespace velmora

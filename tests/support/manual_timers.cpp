@@ -31,15 +31,4 @@ void ManualTimers::advance(long long milliseconds) {
     now_ = end;
 }
 
-bool LoopbackLink::write(const Bytes& bytes) {
-    if (!open_ || failWrite) {
-        return false;
-    }
-    written.insert(written.end(), bytes.begin(), bytes.end());
-    if (peer_ != nullptr && peer_->open_) {
-        peer_->deliver(bytes);
-    }
-    return true;
-}
-
 } // namespace velmora::test

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/seams/clock.h"
-#include "core/seams/link.h"
 #include "core/seams/timers.h"
 
 #include <map>
@@ -34,31 +33,6 @@ class FixedClock : public Clock {
 public:
     DateTime time;
     DateTime now() const override { return time; }
-};
-
-// Two ends of an in-process byte channel: what one end writes, the other receives at once.
-class LoopbackLink : public Link {
-public:
-    void connectTo(LoopbackLink& peer) {
-        peer_ = &peer;
-        peer.peer_ = this;
-    }
-    bool open() override {
-        open_ = !failOpen;
-        return open_;
-    }
-    void close() override { open_ = false; }
-    bool isOpen() const override { return open_; }
-    bool write(const Bytes& bytes) override;
-    std::string lastError() const override { return failOpen || failWrite ? "simulated" : ""; }
-
-    bool failOpen = false;
-    bool failWrite = false;
-    Bytes written; // everything written from this end
-
-private:
-    LoopbackLink* peer_ = nullptr;
-    bool open_ = false;
 };
 
 } // namespace velmora::test

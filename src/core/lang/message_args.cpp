@@ -56,6 +56,13 @@ constexpr std::array kTable = {
     // 610-629: field and page dialogs
     // 630-649: panel editor
     // 650-669: controller link and monitor
+    MessageArguments{msg::kHeaderTooManyPages, 2},
+    MessageArguments{msg::kHeaderCodeAndPages, 2},
+    MessageArguments{msg::kHeaderStringsTooLong, 2},
+    MessageArguments{msg::kHeaderSharingTooLong, 2},
+    MessageArguments{msg::kHeaderRecipeHeaderLong, 2},
+    MessageArguments{msg::kHeaderRecipeDataLong, 2},
+    MessageArguments{msg::kHeaderPasswordNotNumber, 2},
     // 670-689: command procedures
     // 690-709: upload decoder
     MessageArguments{msg::kDecodeUnknownOpcode, 1},

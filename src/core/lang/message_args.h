@@ -62,6 +62,13 @@ inline constexpr int kHmiFieldFormat = 596;     // [0] page (number-name), [1] F
 // 610-629: field and page dialogs
 // 630-649: panel editor
 // 650-669: controller link and monitor
+inline constexpr int kHeaderTooManyPages = 650;      // [0] pages, [1] the most that fit
+inline constexpr int kHeaderCodeAndPages = 651;      // [0] bytes, [1] bytes that fit
+inline constexpr int kHeaderStringsTooLong = 652;    // [0] bytes, [1] bytes that fit
+inline constexpr int kHeaderSharingTooLong = 653;    // [0] bytes, [1] bytes that fit
+inline constexpr int kHeaderRecipeHeaderLong = 654;  // [0] bytes, [1] bytes that fit
+inline constexpr int kHeaderRecipeDataLong = 655;    // [0] bytes, [1] bytes that fit
+inline constexpr int kHeaderPasswordNotNumber = 656; // [0] level, [1] the password
 // 670-689: command procedures
 // 690-709: upload decoder
 inline constexpr int kDecodeEmptyLine = 690;     // the code line has no byte

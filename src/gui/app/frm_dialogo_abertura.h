@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/project/project_commands.h"
-#include "gui/adapters/qt_timers.h"
+#include "adapters/qt_timers.h"
 
 #include <QDialog>
 
@@ -22,7 +22,7 @@ public:
     void run(const std::function<void()>& load) override;
 
 private:
-    QtTimers timers_;
+    adapters::QtTimers timers_;
     std::unique_ptr<project::TimedOpening> opening_;
 };
 

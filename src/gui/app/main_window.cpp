@@ -9,6 +9,7 @@
 #include "gui/app/instruction_list_window.h"
 #include "gui/app/menu_builder.h"
 #include "gui/app/splash.h"
+#include "gui/comm/frm_comunicacao.h"
 #include "gui/ladder/ladder_input.h"
 #include "gui/ladder/ladder_page.h"
 #include "gui/ladder/ladder_tools.h"
@@ -64,6 +65,7 @@ MainWindow::MainWindow(const StartupOptions& options, QWidget* parent)
     setStatusBar(status);
 
     frmListadeInstrucao_ = new TFrmListadeInstrucao(this);
+    frmComunicacao_ = new TFrmComunicacao(ws_, prompts_, this);
 
     startSession(ws_, prompts(), options.preparation);
     wireSettings();
@@ -443,6 +445,11 @@ void MainWindow::handleUnexpectedError(const std::string& what) {
         std::cerr << "velmora: error while recovering: " << again.what() << "\n";
     }
     handlingError_ = false;
+}
+
+void MainWindow::showCommunicationWindow() {
+    frmComunicacao_->show();
+    frmComunicacao_->raise();
 }
 
 void MainWindow::showAbout() {

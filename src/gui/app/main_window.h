@@ -24,6 +24,7 @@ class QToolBar;
 namespace velmora::gui {
 
 class LadderPage;
+class TFrmComunicacao;
 class TFrmListadeInstrucao;
 class USplash;
 
@@ -99,6 +100,10 @@ public:
     void showAbout();
 
     TFrmListadeInstrucao* instructionListWindow() const { return frmListadeInstrucao_; }
+    // The communication monitor, created at start and hidden.
+    TFrmComunicacao* communicationWindow() const { return frmComunicacao_; }
+    // Shows it (not modally), as the service code asks.
+    void showCommunicationWindow();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -134,6 +139,7 @@ private:
     // The action of each component of controlStates(), in its order (null when missing).
     std::vector<QAction*> controls_;
     TFrmListadeInstrucao* frmListadeInstrucao_ = nullptr;
+    TFrmComunicacao* frmComunicacao_ = nullptr;
     QPointer<USplash> about_;
     bool handlingError_ = false;
     bool portDialogOpened_ = false;

@@ -265,6 +265,9 @@ void LadderInput::apply(const InputResult& result, QPoint menuAt) {
             page_->scrollBar()->setFocus();
         }
     }
+    if (result.showMonitor) {
+        window_.showCommunicationWindow();
+    }
     if (result.togglePage) {
         window_.showPage(static_cast<MainWindow::Page>(pageAfterF4(uiStateOf(ws))));
     }

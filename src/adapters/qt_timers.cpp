@@ -1,8 +1,8 @@
-#include "gui/adapters/qt_timers.h"
+#include "adapters/qt_timers.h"
 
 #include <QTimer>
 
-namespace velmora::gui {
+namespace velmora::adapters {
 
 QtTimers::QtTimers(QObject* parent) : QObject(parent) {}
 
@@ -30,4 +30,4 @@ bool QtTimers::isActive(int id) const {
     return it != timers_.end() && it->second->isActive();
 }
 
-} // namespace velmora::gui
+} // namespace velmora::adapters

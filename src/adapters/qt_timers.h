@@ -9,7 +9,7 @@
 
 class QTimer;
 
-namespace velmora::gui {
+namespace velmora::adapters {
 
 // Named timers on QTimer, on the user-interface thread.
 class QtTimers : public QObject, public Timers {
@@ -26,4 +26,4 @@ private:
     std::map<int, std::unique_ptr<QTimer>> timers_;
 };
 
-} // namespace velmora::gui
+} // namespace velmora::adapters

@@ -1,0 +1,119 @@
+// velmora-cli header FILE.vlp [--time "YYYY-MM-DD HH:MM:SS"]: the program header a download of
+// the project would carry, field by field, and its frame.
+#include "cli/commands.h"
+#include "cli/shared.h"
+
+#include "core/comm/frame.h"
+#include "core/comm/sharing_table.h"
+#include "core/compiler/program_header.h"
+#include "core/hmi/hmi_events.h"
+#include "core/hmi/hmi_image.h"
+#include "core/tables/symbol_table.h"
+#include "core/text/cp1252.h"
+
+#include <memory>
+#include <ostream>
+
+namespace velmora::cli {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: velmora-cli header FILE.vlp [--time \"YYYY-MM-DD HH:MM:SS\"]\n";
+
+class FixedTime final : public Clock {
+public:
+    explicit FixedTime(DateTime t) : time_(t) {}
+    DateTime now() const override { return time_; }
+
+private:
+    DateTime time_;
+};
+
+// Takes --time "YYYY-MM-DD HH:MM:SS" out of the arguments: a fixed clock, else the machine's.
+std::unique_ptr<Clock> takeClockOption(Context& ctx, bool& ok) {
+    ok = true;
+    std::unique_ptr<Clock> clock = std::make_unique<SystemClock>();
+    for (std::size_t i = 0; i < ctx.args.size(); ++i) {
+        if (ctx.args[i] != "--time") {
+            continue;
+        }
+        const auto t = i + 1 < ctx.args.size() ? parseDateTime(ctx.args[i + 1]) : std::nullopt;
+        if (!t) {
+            *ctx.err << "velmora-cli: --time takes \"YYYY-MM-DD HH:MM:SS\"\n";
+            ok = false;
+            return clock;
+        }
+        clock = std::make_unique<FixedTime>(*t);
+        ctx.args.erase(ctx.args.begin() + static_cast<std::ptrdiff_t>(i),
+                       ctx.args.begin() + static_cast<std::ptrdiff_t>(i + 2));
+        --i;
+    }
+    return clock;
+}
+
+} // namespace
+
+int runHeader(Context& ctx) {
+    bool ok = true;
+    const auto clock = takeClockOption(ctx, ok);
+    if (!ok) {
+        return 2;
+    }
+    if (ctx.args.size() != 1 || !project::isProjectFileName(ctx.args[0])) {
+        *ctx.err << kUsage;
+        return 2;
+    }
+    MemoryMap map;
+    project::Project project;
+    ladder::TPrograma edited;
+    if (!loadMap(ctx, map) || !loadProject(ctx, project, edited)) {
+        return 2;
+    }
+    const auto language = loadLanguage(ctx);
+    if (!language) {
+        return 2;
+    }
+    compiler::CompileInput input;
+    input.editedMain = &edited;
+    input.instructionList = project.instructionList;
+    input.symbol = [&](std::string_view op) {
+        return tables::SimboloDoEndereco(project.symbols, op);
+    };
+    const auto compiled = compiler::CompilaPrograma(project.record, map, input);
+    bool sendable = reportErrors(ctx, compiled, *language);
+    auto say = [&](int message, const std::string& arguments) {
+        *ctx.err << "velmora-cli: " << text::cp1252ToUtf8(language->text(message, arguments))
+                 << "\n";
+    };
+
+    const hmi::HmiImage image = hmi::buildHmiImage(project.hmi, {map, project.recipes});
+    for (const auto& d : image.diagnostics) {
+        say(d.message, d.arguments);
+    }
+    // The lines the download sends: the program's, then the panel's events and alarms.
+    const hmi::EventLines sent =
+        hmi::InstrucoesEventos(compiled.lines, compiled.firstFreeEdge, project.hmi);
+    for (const auto& d : sent.diagnostics) {
+        say(d.message, d.arguments);
+    }
+    if (!sendable || !image.sendable() || !sent.ok()) {
+        return 1;
+    }
+
+    const auto header = compiler::MontaCabecalho(
+        {sent.lines, map, image, comm::NumeroEntradasCompartilhamento(project.sharing),
+         project.recipes, project.record.config, *clock});
+    for (const auto& [name, value] : compiler::headerFields(header.header)) {
+        *ctx.out << name << '\t' << text::cp1252ToUtf8(value) << "\n";
+    }
+    *ctx.out << "frame\t"
+             << comm::hexPairs(*comm::MontaQuadro(39, compiler::DadosCabecalho(header.header)))
+             << "\n";
+    for (const auto& p : header.problems) {
+        say(p.message, p.arguments);
+    }
+    return header.sendable() ? 0 : 1;
+}
+
+} // namespace velmora::cli

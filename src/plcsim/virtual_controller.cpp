@@ -1,0 +1,193 @@
+#include "plcsim/virtual_controller.h"
+
+#include "core/comm/frame.h"
+
+#include <charconv>
+
+namespace velmora::plcsim {
+
+namespace {
+
+bool number(std::string_view text, int& out) {
+    const auto* end = text.data() + text.size();
+    const auto [p, ec] = std::from_chars(text.data(), end, out);
+    return !text.empty() && ec == std::errc{} && p == end && out >= 0;
+}
+
+} // namespace
+
+std::optional<Fault> parseFault(std::string_view text) {
+    Fault f;
+    // Split off *COUNT, @N and :CMD from the right.
+    if (const auto star = text.find('*'); star != std::string_view::npos) {
+        if (!number(text.substr(star + 1), f.count)) {
+            return std::nullopt;
+        }
+        text = text.substr(0, star);
+    }
+    if (const auto at = text.find('@'); at != std::string_view::npos) {
+        if (!number(text.substr(at + 1), f.from) || f.from < 1) {
+            return std::nullopt;
+        }
+        text = text.substr(0, at);
+    }
+    if (const auto colon = text.find(':'); colon != std::string_view::npos) {
+        int cmd = 0;
+        if (!number(text.substr(colon + 1), cmd) || cmd > 255) {
+            return std::nullopt;
+        }
+        f.command = cmd;
+        text = text.substr(0, colon);
+    }
+    if (text.substr(0, 5) == "late=") {
+        if (!number(text.substr(5), f.lateMs)) {
+            return std::nullopt;
+        }
+        text = "late";
+    }
+    static const std::pair<std::string_view, Fault::Kind> kKinds[] = {
+        {"silence", Fault::Kind::Silence},          {"lost-answer", Fault::Kind::LostAnswer},
+        {"bad-checksum", Fault::Kind::BadChecksum}, {"bad-end", Fault::Kind::BadEnd},
+        {"wrong-code", Fault::Kind::WrongCode},     {"chunks", Fault::Kind::Chunks},
+        {"garbage", Fault::Kind::Garbage},          {"twice", Fault::Kind::Twice},
+        {"oversize", Fault::Kind::Oversize},        {"late", Fault::Kind::Late},
+    };
+    for (const auto& [name, kind] : kKinds) {
+        if (text == name) {
+            f.kind = kind;
+            return f;
+        }
+    }
+    return std::nullopt;
+}
+
+VirtualController::VirtualController(Link& link, Timers& timers, std::string model)
+    : link_(link), timers_(timers), model_(std::move(model)) {
+    link_.onReceive([this](const Bytes& chunk) { receive(chunk); });
+    timers_.onTimer([this](int id) {
+        for (auto it = delayed_.begin(); it != delayed_.end(); ++it) {
+            if (it->timer == id) {
+                const Delayed d = std::move(*it);
+                delayed_.erase(it);
+                send(d.bytes, d.chunks);
+                return;
+            }
+        }
+    });
+}
+
+VirtualController::~VirtualController() {
+    link_.onReceive(nullptr);
+    for (const auto& d : delayed_) {
+        timers_.stop(d.timer);
+    }
+    timers_.onTimer(nullptr);
+}
+
+std::optional<Bytes> VirtualController::answerTo(const comm::FrameEvent& frame) const {
+    switch (frame.code()) {
+    case 1:
+    case 3:
+        return comm::MontaQuadro(static_cast<std::uint8_t>(frame.code() + 1));
+    case 91: {
+        std::string name = model_.substr(0, 16);
+        name.resize(16, ' ');
+        return comm::MontaQuadro(92, Bytes(name.begin(), name.end()));
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+void VirtualController::receive(const Bytes& chunk) {
+    for (const auto& e : parser_.feed(chunk)) {
+        if (trace) {
+            if (!e.frame.empty()) {
+                trace("< " + comm::hexPairs(e.frame));
+            }
+            if (e.kind != comm::FrameEvent::Kind::Frame) {
+                trace("! " + comm::eventLine(e));
+            }
+        }
+        if (e.kind == comm::FrameEvent::Kind::Frame) {
+            handle(e);
+        }
+    }
+}
+
+void VirtualController::handle(const comm::FrameEvent& frame) {
+    std::vector<Fault::Kind> active;
+    int lateMs = 0;
+    for (auto& f : faults_) {
+        if (f.command && *f.command != frame.code()) {
+            continue;
+        }
+        ++f.seen;
+        if (f.seen >= f.from && (f.count == 0 || f.seen < f.from + f.count)) {
+            active.push_back(f.kind);
+            if (f.kind == Fault::Kind::Late) {
+                lateMs = f.lateMs;
+            }
+        }
+    }
+    auto has = [&](Fault::Kind k) {
+        for (const auto a : active) {
+            if (a == k) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (has(Fault::Kind::Silence)) {
+        return;
+    }
+    auto answer = answerTo(frame);
+    if (!answer || has(Fault::Kind::LostAnswer)) {
+        return;
+    }
+    Bytes& a = *answer;
+    if (has(Fault::Kind::WrongCode)) {
+        a[5] = static_cast<std::uint8_t>(a[5] + 3);
+        a[a.size() - 2] = comm::XorQuadro(std::span(a).subspan(5, a.size() - 7));
+    }
+    if (has(Fault::Kind::BadChecksum)) {
+        a[a.size() - 2] ^= 0xFF;
+    }
+    if (has(Fault::Kind::BadEnd)) {
+        a.back() = 0x16;
+    }
+    Bytes out;
+    if (has(Fault::Kind::Garbage)) {
+        out.insert(out.end(), {0x01, 0x02, 0x03});
+    }
+    if (has(Fault::Kind::Oversize)) {
+        out.insert(out.end(), {comm::kStartByte, 0x00, 0x01, 0x01, 0x2C});
+    }
+    out.insert(out.end(), a.begin(), a.end());
+    if (has(Fault::Kind::Twice)) {
+        out.insert(out.end(), a.begin(), a.end());
+    }
+    const bool chunks = has(Fault::Kind::Chunks);
+    if (has(Fault::Kind::Late)) {
+        const int id = nextTimer_++;
+        delayed_.push_back({id, std::move(out), chunks});
+        timers_.start(id, lateMs, false);
+        return;
+    }
+    send(out, chunks);
+}
+
+void VirtualController::send(const Bytes& bytes, bool oneByteAtATime) {
+    if (trace) {
+        trace("> " + comm::hexPairs(bytes));
+    }
+    if (oneByteAtATime) {
+        for (const std::uint8_t b : bytes) {
+            link_.write(Bytes{b});
+        }
+    } else {
+        link_.write(bytes);
+    }
+}
+
+} // namespace velmora::plcsim
