@@ -49,6 +49,9 @@ inline constexpr int kHmiFileMissing = 491; // [0] the panel program file the pr
 // 550-569: logic clipboard and blocks
 inline constexpr int kBlockCellsDropped = 552; // [0] logic/row/column of each cell left out
 // 570-589: operand search and replace
+inline constexpr int kReplaceDone = 570;    // [0] current address, [1] new address, [2] changes
+inline constexpr int kReplaceKind = 572;    // [0] current address, [1] new address
+inline constexpr int kReplaceNothing = 573; // [0] current address
 // 590-609: panel image
 inline constexpr int kHmiPageNumberRange = 590; // [0] page (number-name)
 inline constexpr int kHmiPageNumberTwice = 591; // [0] page number
