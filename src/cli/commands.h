@@ -19,5 +19,8 @@ int runPasteBlock(Context& ctx);
 int runNew(Context& ctx);
 int runHmiImage(Context& ctx);
 int runHmiUpload(Context& ctx);
+int runFind(Context& ctx);
+int runReplace(Context& ctx);
+int runXref(Context& ctx);
 
 } // namespace velmora::cli
