@@ -32,7 +32,7 @@ ARGUMENTS = {
     # 550-569: logic clipboard and blocks
     552: 1,
     # 570-589: operand search and replace
-    570: 3, 572: 2, 573: 1,
+    570: 3, 572: 2, 573: 1, 585: 4, 586: 2, 587: 1, 588: 1, 589: 1,
     # 590-609: panel image
     590: 1, 591: 1, 592: 1, 593: 1, 594: 2, 595: 2,
     596: 2,
@@ -572,7 +572,11 @@ ROWS = r"""
 582|Referência cruzada - coluna do uso|Uso|Use
 583|Referência cruzada - uso: escrito|escrito|written
 584|Referência cruzada - uso: lido|lido|read
-585|Menu de contexto do ladder - referência cruzada do operando sob o cursor|Referência cruzada do operando|Cross reference of the operand
+585|Referência cruzada - lugar no ladder. [0] = programa, [1] = lógica, [2] = coluna, [3] = linha|Programa [0], lógica [1], coluna [2], linha [3]|Program [0], logic [1], column [2], row [3]
+586|Referência cruzada - lugar na IHM. [0] = página, [1] = campo|IHM, página [0], campo [1]|HMI, page [0], field [1]
+587|Referência cruzada - endereço de alarme de uma página da IHM. [0] = página|IHM, página [0], alarme|HMI, page [0], alarm
+588|Referência cruzada - linha da tabela de símbolos. [0] = linha|Tabela de símbolos, linha [0]|Symbol table, row [0]
+589|Referência cruzada - coluna da tabela de receitas. [0] = coluna|Receitas, coluna [0]|Recipes, column [0]
 # 590-609: panel image
 590|Imagem da IHM - página com número fora de 1 a 255 (diagnóstico da transferência). [0] = página (número-nome)|A página [0] tem um número fora de 1 a 255.|Page [0] has a number outside 1 to 255.
 591|Imagem da IHM - duas páginas com o mesmo número (diagnóstico da transferência). [0] = número|Há mais de uma página com o número [0].|More than one page has the number [0].

@@ -49,6 +49,7 @@ const std::vector<CaptionEntry>& mainWindowCaptions() {
         {"miTabeladeSimbolos", 49, C},
         {"miTabeladeCompartilhamento", 50, C},
         {"miTabeladeReceitas", 51, C},
+        {"miReferenciaCruzada", 576, C},
         {"miBuscaInstrucao", 52, C},
         {"miProximaBuscaIbstrucao", 53, C},
         {"miBuscaOperando", 54, C},

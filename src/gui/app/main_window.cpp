@@ -111,8 +111,8 @@ void MainWindow::buildMenus() {
     }
 
     QMenu* ferramentas = b.menu(bar, "miFerramentas");
-    b.items(ferramentas,
-            {"miTabeladeSimbolos", "miTabeladeCompartilhamento", "miTabeladeReceitas"});
+    b.items(ferramentas, {"miTabeladeSimbolos", "miTabeladeCompartilhamento", "miTabeladeReceitas",
+                          "-", "miReferenciaCruzada"});
 
     QMenu* clp = b.menu(bar, "miCLP");
     b.items(clp, {"miConectar", "miDesconectar", "-", "miDownLoad", "miUpLoad", "-", "miRun",

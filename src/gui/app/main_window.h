@@ -88,6 +88,11 @@ public:
 
     TFrmListadeInstrucao* instructionListWindow() const { return frmListadeInstrucao_; }
 
+signals:
+    // The controls were refreshed: a command, page change, opening or closing ran. Views of
+    // the project data that are not redrawn by the command itself follow this.
+    void refreshed();
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
