@@ -123,10 +123,11 @@ bool TFrmSubstituiEndereco::checkAddress(QLineEdit* edit) {
     if (typed.empty() || OperandoNaFaixa(limits_, normaliseOperand(typed))) {
         return true;
     }
+    // The box and the focus put back make the other field lose the focus: no check of that.
     checking_ = true;
     prompts_.message(language_.text(kMsgInvalidAddress));
-    checking_ = false;
     edit->setFocus(Qt::OtherFocusReason);
+    checking_ = false;
     return false;
 }
 
