@@ -5,7 +5,8 @@
 #   docs/screenshots/main-window-hmi.png    (HMI page)
 # and, through tools/pictures (velmora-pictures), the ladder page in its three operand displays
 # (ladder-example-*.png, ladder-demo-*.png), the value entry over a timer
-# (ladder-editvalor-timer.png) and the copy-block dialog (copy-block-dialog.png).
+# (ladder-editvalor-timer.png), the copy-block dialog (copy-block-dialog.png), the replace
+# dialog (replace-operand-dialog.png) and the cross reference (cross-reference.png).
 # Needs a release build (make build-release) and xvfb, xauth and imagemagick (make deps).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -208,6 +208,11 @@ private slots:
         ws().ladder.program.logic(2).element(1, 0).set("CRT1001000");
         window_->refreshControls();
         QTRY_COMPARE(grid->rowCount(), 2);
+        // The coils' context menu item: the cross reference of the coil under the cursor.
+        filter->setText(QString());
+        action("miReferenciaCruzada2")->trigger();
+        QCOMPARE(filter->text(), QStringLiteral("%Q0.3"));
+        QCOMPARE(grid->rowCount(), 2);
     }
 };
 

@@ -3,7 +3,10 @@
 // replace runs as one step of the edit history (its own); the cross reference follows every
 // command while it is shown.
 #include "core/compiler/validation.h"
+#include "core/ladder/model/catalogue.h"
+#include "core/ladder/model/cell.h"
 #include "core/session/operand_search_commands.h"
+#include "gui/adapters/qt_text.h"
 #include "gui/app/main_window.h"
 #include "gui/ladder/frm_referencia_cruzada.h"
 #include "gui/ladder/frm_substitui_endereco.h"
@@ -94,6 +97,29 @@ void LadderTools::wireSearch() {
         }
     });
     on("miReferenciaCruzada", [this] { showCrossReference(QString()); });
+    // From the ladder's context menus: the operand of the element the menu was opened on.
+    for (int n = 1; n <= 7; ++n) {
+        const std::string name = "miReferenciaCruzada" + std::to_string(n);
+        on(name.c_str(), [this, &ws] {
+            const TLogica& logic = ws.ladder.workingCopy;
+            const CellPosition at = ws.ladderEditor.last;
+            QString operand;
+            if (const auto origin = elementAt(logic, at.column, at.row)) {
+                const std::string& text = logic.element(origin->column, origin->row).text;
+                for (std::size_t k = 0; k < origin->kind->fieldSpecs.size(); ++k) {
+                    if (!isOperandRole(origin->kind->fieldSpecs[k].role)) {
+                        continue;
+                    }
+                    const auto field = cellField(text, static_cast<int>(k) + 1);
+                    if (field && field->size() > 1 && field->front() == '%') {
+                        operand = toQt(*field);
+                        break;
+                    }
+                }
+            }
+            showCrossReference(operand);
+        });
+    }
 
     // The cross reference reads the project again after every command, once.
     connect(&window_, &MainWindow::refreshed, this, [this] {
