@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <unordered_map>
 
 namespace velmora {
 
@@ -120,17 +121,41 @@ std::vector<OperandUse> ReferenciaCruzada(const project::Project& project,
             }
         }
     }
-    std::stable_sort(uses.begin(), uses.end(), [](const OperandUse& a, const OperandUse& b) {
-        const int order = ComparaOperandos(a.operand, b.operand);
-        if (order != 0) {
-            return order == 2;
-        }
-        if (a.operand != b.operand) {
-            return a.operand < b.operand; // equal in order, different texts: keep them apart
-        }
-        return placeKey(a) < placeKey(b);
+    // Operands are ranked once (a program names a few hundred, used thousands of times), so
+    // the sort of the uses compares numbers.
+    std::unordered_map<std::string_view, int> rank;
+    for (const OperandUse& use : uses) {
+        rank.try_emplace(use.operand, 0);
+    }
+    std::vector<std::string_view> operands;
+    operands.reserve(rank.size());
+    for (const auto& entry : rank) {
+        operands.push_back(entry.first);
+    }
+    std::sort(operands.begin(), operands.end(), [](std::string_view a, std::string_view b) {
+        const int order = ComparaOperandos(a, b);
+        return order != 0 ? order == 2 : a < b; // equal in order, different texts: by text
     });
-    return uses;
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        rank[operands[i]] = static_cast<int>(i);
+    }
+    std::vector<std::pair<int, std::size_t>> order;
+    order.reserve(uses.size());
+    for (std::size_t i = 0; i < uses.size(); ++i) {
+        order.emplace_back(rank[uses[i].operand], i);
+    }
+    std::sort(order.begin(), order.end(), [&uses](const auto& a, const auto& b) {
+        if (a.first != b.first) {
+            return a.first < b.first;
+        }
+        return placeKey(uses[a.second]) < placeKey(uses[b.second]);
+    });
+    std::vector<OperandUse> sorted;
+    sorted.reserve(uses.size());
+    for (const auto& entry : order) {
+        sorted.push_back(std::move(uses[entry.second]));
+    }
+    return sorted;
 }
 
 bool usesOperand(std::string_view operand, std::string_view filter) {
