@@ -33,6 +33,7 @@ ARGUMENTS = {
     # 550-569: logic clipboard and blocks
     552: 1,
     # 570-589: operand search and replace
+    570: 3, 572: 2, 573: 1, 585: 4, 586: 2, 587: 1, 588: 1, 589: 1,
     # 590-609: panel image
     590: 1, 591: 1, 592: 1, 593: 1, 594: 2, 595: 2,
     596: 2,
@@ -567,6 +568,26 @@ ROWS = r"""
 555|Dica do botão TbDesfazer|Desfazer a última alteração do ladder|Undo the last ladder change
 556|Dica do botão TbRefazer|Refazer a alteração desfeita|Redo the change undone
 # 570-589: operand search and replace
+570|Substituir operando - o que foi feito (caixa de informação). [0] = endereço atual, [1] = novo endereço, [2] = lugares alterados|[0] foi substituído por [1] em [2] lugar(es).|[0] was replaced by [1] in [2] place(s).
+571|Substituir operando - cabeçalho da lista do que não foi alterado|Não alterados:|Left as they were:
+572|Substituir operando - o novo endereço não é do tipo do atual (caixa de mensagem). [0] = endereço atual, [1] = novo endereço|[1] não é do mesmo tipo que [0]: escolha um endereço do mesmo tamanho.|[1] is not of the same kind as [0]: choose an address of the same size.
+573|Substituir operando - nenhuma ocorrência (caixa de informação). [0] = endereço atual|[0] não foi encontrado em nenhum lugar escolhido.|[0] was not found in any place chosen.
+574|Substituir operando - motivo: o texto não caberia|o texto não caberia|the text would not fit
+575|Substituir operando - motivo: o novo endereço já tem uma linha na tabela de símbolos|o novo endereço já tem uma linha na tabela de símbolos|the new address already has a row in the symbol table
+576|Menu Ferramentas - item miReferenciaCruzada. Também o título da janela TFrmReferenciaCruzada (sem &)|Referência &cruzada|&Cross reference
+577|Referência cruzada - rótulo do filtro EditFiltroReferencia|Operando ou símbolo:|Operand or symbol:
+578|Referência cruzada - coluna do operando|Operando|Operand
+579|Referência cruzada - coluna do símbolo|Símbolo|Symbol
+580|Referência cruzada - coluna do lugar|Lugar|Place
+581|Referência cruzada - coluna do elemento|Elemento|Element
+582|Referência cruzada - coluna do uso|Uso|Use
+583|Referência cruzada - uso: escrito|escrito|written
+584|Referência cruzada - uso: lido|lido|read
+585|Referência cruzada - lugar no ladder. [0] = programa, [1] = lógica, [2] = coluna, [3] = linha|Programa [0], lógica [1], coluna [2], linha [3]|Program [0], logic [1], column [2], row [3]
+586|Referência cruzada - lugar na IHM. [0] = página, [1] = campo|IHM, página [0], campo [1]|HMI, page [0], field [1]
+587|Referência cruzada - endereço de alarme de uma página da IHM. [0] = página|IHM, página [0], alarme|HMI, page [0], alarm
+588|Referência cruzada - linha da tabela de símbolos. [0] = linha|Tabela de símbolos, linha [0]|Symbol table, row [0]
+589|Referência cruzada - coluna da tabela de receitas. [0] = coluna|Receitas, coluna [0]|Recipes, column [0]
 # 590-609: panel image
 590|Imagem da IHM - página com número fora de 1 a 255 (diagnóstico da transferência). [0] = página (número-nome)|A página [0] tem um número fora de 1 a 255.|Page [0] has a number outside 1 to 255.
 591|Imagem da IHM - duas páginas com o mesmo número (diagnóstico da transferência). [0] = número|Há mais de uma página com o número [0].|More than one page has the number [0].

@@ -7,8 +7,9 @@
 # (ladder-example-*.png, ladder-demo-*.png), the value entry over a timer
 # (ladder-editvalor-timer.png), the copy-block dialog (copy-block-dialog.png), the panel's
 # page and field dialogs (hmi-page-dialog.png, hmi-field-dialog.png), both pages of the
-# general configuration (config-geral-*.png) and the Projeto menu with its Import and Export
-# entries (menu-projeto-importar-exportar.png).
+# general configuration (config-geral-*.png), the Projeto menu with its Import and Export
+# entries (menu-projeto-importar-exportar.png), the replace dialog (replace-operand-dialog.png)
+# and the cross reference (cross-reference.png).
 # Needs a release build (make build-release) and xvfb, xauth and imagemagick (make deps).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -69,6 +69,18 @@ const std::vector<Command>& commands() {
          "3 after the second time-out or a link failure",
          &runSend},
 #endif
+        {"find",
+         "find FILE.vlp OPERAND | find FILE.vlp --symbol NAME  every cell of the main program "
+         "that holds the operand: logic, column, row, text; 1 if none",
+         &runFind},
+        {"replace",
+         "replace FILE.vlp CURRENT NEW --out OUT.vlp [--first N] [--last M] [--hmi] [--symbols] "
+         "[--recipes] [--plain]  every change, then OUT written; 1 if refused",
+         &runReplace},
+        {"xref",
+         "xref FILE.vlp [OPERAND]  every use of every operand (or of one) in the project: the "
+         "operand, then its place; 1 if the operand is used nowhere",
+         &runXref},
     };
     return table;
 }

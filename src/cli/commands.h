@@ -33,5 +33,8 @@ int runSend(Context& ctx);
 
 // The frame of "CODE [BYTE...]" arguments (code decimal, bytes hex); nothing after printing why.
 std::optional<Bytes> commandFrame(Context& ctx, const char* usage);
+int runFind(Context& ctx);
+int runReplace(Context& ctx);
+int runXref(Context& ctx);
 
 } // namespace velmora::cli

@@ -5,6 +5,7 @@
 #include "core/ladder/editing/edit_history.h"
 #include "core/ladder/editing/editor_session.h"
 #include "core/ladder/editing/editor_state.h"
+#include "core/ladder/editing/operand_search.h"
 #include "core/lang/language.h"
 #include "core/operands/operand_tables.h"
 #include "core/project/home.h"
@@ -26,6 +27,7 @@ struct Workspace {
     ladder::EditorState ladderEditor;  // cursor, tool and marked area of the ladder editor
     ladder::LadderClipboard clipboard; // the area buffer, the logic clipboard, the block buffer
     ladder::EditHistory history;       // undo and redo of the ladder edits
+    ladder::OperandSearch search;      // the operand searched last and where "next" goes on
     SessionState session;   // project open, notebook page, link: what the controls follow
     comm::Comunicacao comm; // the link: frames sent and received, time-out, current header, logs
 };

@@ -11,10 +11,13 @@
 #include "gui/app/frm_config_geral.h"
 #include "gui/app/main_window.h"
 #include "gui/ladder/frm_copiabloco.h"
+#include "gui/ladder/frm_referencia_cruzada.h"
+#include "gui/ladder/frm_substitui_endereco.h"
 #include "gui/ladder/ladder_page.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -267,6 +270,52 @@ void shootProjectMenu(const QString& folder) {
     menu->hide();
 }
 
+// A small project for the search pictures: a start/stop rung, a timer, a word move and an
+// add, symbols and a recipe column.
+void searchSample(LadderWindow& w) {
+    ladder::TPrograma& p = w.ws().ladder.program;
+    ladder::setLogicCount(p, 3);
+    put(p.logic(1), "CNA", 0, 0, {"%I0.0"});
+    put(p.logic(1), "CNF", 1, 0, {"%I0.1"});
+    put(p.logic(1), "BOB", 9, 0, {"%Q0.3"});
+    put(p.logic(2), "CNA", 0, 0, {"%Q0.3"});
+    put(p.logic(2), "TON", 1, 0, {"%T5", "100"});
+    put(p.logic(2), "CNA", 0, 2, {"%T5.Q"});
+    put(p.logic(2), "BOB", 9, 2, {"%Q0.4"});
+    put(p.logic(3), "MWW", 0, 0, {"%MW1", "%MW2"});
+    put(p.logic(3), "SMW", 2, 0, {"%MW2", "5", "%MW3"});
+    w.ws().project.symbols.rows = {
+        {"%Q0.3", "MOTOR", "Motor da bomba"}, {"%T5", "ATRASO", ""}, {"%MW2", "NIVEL", ""}, {}};
+    w.ws().project.recipes.cell(0, 0) = "%MW2";
+    w.page().Desenha();
+}
+
+// The replace dialog, filled in.
+void shootReplaceDialog(const QString& folder) {
+    LadderWindow w;
+    searchSample(w);
+    TFrmSubstituiEndereco dialog(w.ws().language, w.window().prompts(), w.ws().operands.limits,
+                                 w.ws().ladder.program, &w.window());
+    dialog.findChild<QLineEdit*>("EditEndAtual")->setText("%Q0.3");
+    dialog.findChild<QLineEdit*>("EditEndNovo")->setText("%Q0.5");
+    dialog.findChild<QCheckBox*>("cbSubstituiTabSimb")->setChecked(true);
+    dialog.show();
+    require(QTest::qWaitForWindowExposed(&dialog), "dialog not shown");
+    save(dialog, folder, "replace-operand-dialog.png");
+}
+
+// The cross reference of the whole sample project.
+void shootCrossReference(const QString& folder) {
+    LadderWindow w;
+    searchSample(w);
+    TFrmReferenciaCruzada xref(w.ws(), &w.window());
+    xref.setWindowFlag(Qt::Window);
+    xref.resize(760, 420);
+    xref.show();
+    require(QTest::qWaitForWindowExposed(&xref), "cross reference not shown");
+    save(xref, folder, "cross-reference.png");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -288,6 +337,8 @@ int main(int argc, char** argv) {
         pictures::shootHmiDialogs(folder, kData);
         shootConfigGeral(folder);
         shootProjectMenu(folder);
+        shootReplaceDialog(folder);
+        shootCrossReference(folder);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velmora-pictures: %s\n", e.what());
         return 1;

@@ -45,6 +45,14 @@ constexpr std::array kTable = {
     // 550-569: logic clipboard and blocks
     MessageArguments{msg::kBlockCellsDropped, 1},
     // 570-589: operand search and replace
+    MessageArguments{msg::kReplaceDone, 3},
+    MessageArguments{msg::kReplaceKind, 2},
+    MessageArguments{msg::kReplaceNothing, 1},
+    MessageArguments{msg::kXrefLadderPlace, 4},
+    MessageArguments{msg::kXrefHmiField, 2},
+    MessageArguments{msg::kXrefHmiAlarm, 1},
+    MessageArguments{msg::kXrefSymbolRow, 1},
+    MessageArguments{msg::kXrefRecipeColumn, 1},
     // 590-609: panel image
     MessageArguments{msg::kHmiPageNumberRange, 1},
     MessageArguments{msg::kHmiPageNumberTwice, 1},

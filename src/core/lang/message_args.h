@@ -51,6 +51,14 @@ inline constexpr int kRecoveryWritten = 537;  // [0] the error, [1] the recovery
 // 550-569: logic clipboard and blocks
 inline constexpr int kBlockCellsDropped = 552; // [0] logic/row/column of each cell left out
 // 570-589: operand search and replace
+inline constexpr int kReplaceDone = 570;      // [0] current address, [1] new address, [2] changes
+inline constexpr int kReplaceKind = 572;      // [0] current address, [1] new address
+inline constexpr int kReplaceNothing = 573;   // [0] current address
+inline constexpr int kXrefLadderPlace = 585;  // [0] slot, [1] logic, [2] column, [3] row
+inline constexpr int kXrefHmiField = 586;     // [0] page, [1] field ID
+inline constexpr int kXrefHmiAlarm = 587;     // [0] page
+inline constexpr int kXrefSymbolRow = 588;    // [0] row
+inline constexpr int kXrefRecipeColumn = 589; // [0] column
 // 590-609: panel image
 inline constexpr int kHmiPageNumberRange = 590; // [0] page (number-name)
 inline constexpr int kHmiPageNumberTwice = 591; // [0] page number

@@ -100,6 +100,12 @@ constexpr ControlRow kRows[] = {
     enabledWhen("TbDesfazer", when({C::ProjectOpen, C::CanUndo})),
     enabledWhen("miRefazer", when({C::ProjectOpen, C::CanRedo})),
     enabledWhen("TbRefazer", when({C::ProjectOpen, C::CanRedo})),
+    // Operand search and replace, and the cross reference.
+    enabledWhen("miBuscaOperando", when({C::ProjectOpen, C::LadderKind})),
+    enabledWhen("miProximaBuscaOperando", when({C::ProjectOpen, C::LadderKind, C::SearchGoesOn})),
+    enabledWhen("miBuscaOperandoPorSimbolo", when({C::ProjectOpen, C::LadderKind})),
+    enabledWhen("miSubstituirOperando", when({C::ProjectOpen, C::LadderKind})),
+    enabledWhen("miReferenciaCruzada", when({C::ProjectOpen})),
 
     // The notebook.
     row("TbIHM", kIhmVisible, kIhmEnabled),
@@ -131,8 +137,7 @@ constexpr std::string_view kNotBuilt[] = {
     // Printing.
     "TbImprimir", "miImprimir",
     // Search and replace.
-    "miBuscaInstrucao", "miProximaBuscaIbstrucao", "miBuscaOperando", "miProximaBuscaOperando",
-    "miBuscaOperandoPorSimbolo", "miSubstituirOperando",
+    "miBuscaInstrucao", "miProximaBuscaIbstrucao",
     // Tables.
     "TbTabSimb", "TbTabComp", "TbTabRec", "miTabeladeSimbolos", "miTabeladeCompartilhamento",
     "miTabeladeReceitas",
@@ -186,6 +191,7 @@ UiState uiStateOf(const Workspace& ws) {
     state.blockFilled = ws.clipboard.blockFilled;
     state.canUndo = ws.history.canUndo();
     state.canRedo = ws.history.canRedo();
+    state.searchGoesOn = ws.search.canContinue;
     return state;
 }
 
@@ -220,6 +226,8 @@ bool holds(Condition condition, const UiState& state) {
         return state.canUndo;
     case Condition::CanRedo:
         return state.canRedo;
+    case Condition::SearchGoesOn:
+        return state.searchGoesOn;
     case Condition::Count:
         break;
     }

@@ -59,13 +59,14 @@ struct SessionState {
 // Every input of the control table.
 struct UiState {
     SessionState session;
-    bool logicOpen = false;   // the working copy's number is not -1
-    std::string kind = "LD";  // the project's kind: "LD" ladder, "ML" instruction list
-    bool areaMarked = false;  // an area of the open logic is marked
-    bool areaCopied = false;  // an area was copied or cut: the area paste has cells
-    bool blockFilled = false; // the block buffer holds a block
-    bool canUndo = false;     // a ladder edit can be undone
-    bool canRedo = false;     // an undone ladder edit can be redone
+    bool logicOpen = false;    // the working copy's number is not -1
+    std::string kind = "LD";   // the project's kind: "LD" ladder, "ML" instruction list
+    bool areaMarked = false;   // an area of the open logic is marked
+    bool areaCopied = false;   // an area was copied or cut: the area paste has cells
+    bool blockFilled = false;  // the block buffer holds a block
+    bool canUndo = false;      // a ladder edit can be undone
+    bool canRedo = false;      // an undone ladder edit can be redone
+    bool searchGoesOn = false; // "Próxima busca operando" can continue the last search
 };
 
 // The inputs as the workspace holds them now.
@@ -87,6 +88,7 @@ enum class Condition : unsigned {
     BlockFilled,
     CanUndo,
     CanRedo,
+    SearchGoesOn,
     Count
 };
 

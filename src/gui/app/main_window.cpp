@@ -127,8 +127,8 @@ void MainWindow::buildMenus() {
     }
 
     QMenu* ferramentas = b.menu(bar, "miFerramentas");
-    b.items(ferramentas,
-            {"miTabeladeSimbolos", "miTabeladeCompartilhamento", "miTabeladeReceitas"});
+    b.items(ferramentas, {"miTabeladeSimbolos", "miTabeladeCompartilhamento", "miTabeladeReceitas",
+                          "-", "miReferenciaCruzada"});
 
     QMenu* clp = b.menu(bar, "miCLP");
     b.items(clp, {"miConectar", "miDesconectar", "-", "miDownLoad", "miUpLoad", "-", "miRun",
@@ -313,12 +313,14 @@ void MainWindow::buildPopupMenus() {
                        "miAlteraSimboloContato", "miAlterarEnderecoContato"});
     traces(entradas, {"miInseretracoVertical", "miApagatracoVertical", "miInserirtracoHorizontal",
                       "miCompletatracoHorizontal"});
+    b.items(entradas, {"-", "miReferenciaCruzada1"});
 
     QMenu* saidas = b.popup("PopupSaidas");
     b.items(saidas, {"miSaidaSimples", "miSaidaComplementar", "miBobinaSet", "miBobinaReset", "-",
                      "miAlterarSimboloSaidas", "miAlterarEnderecoSaidas"});
     traces(saidas, {"miInserirtracoVertical2", "miApagatracovertical2", "miInserirtracohorizontal2",
                     "miCompletatracohorizontal2"});
+    b.items(saidas, {"-", "miReferenciaCruzada2"});
 
     QMenu* temp = b.popup("PopupMenuTemp");
     b.items(temp, {"miTON", "miTOFF", "miTP", "-", "miIdentificadorTime", "miPresetTimer"});
@@ -328,11 +330,13 @@ void MainWindow::buildPopupMenus() {
     }
     traces(temp, {"miInserirtracoVertical3", "miApagatracovertical3", "miInserirtracohorizontal3",
                   "miCompletatracohorizontal3"});
+    b.items(temp, {"-", "miReferenciaCruzada3"});
 
     QMenu* cont = b.popup("PopupCont");
     b.items(cont, {"miContadorUP", "miContadorDown", "-", "miIdentificador", "miPreset"});
     traces(cont, {"miInserirtracoVertical4", "miApagatracovertical4", "miInserirtracohorizontal4",
                   "miCompletatracohorizontal4"});
+    b.items(cont, {"-", "miReferenciaCruzada4"});
 
     QMenu* opMat = b.popup("PopupOpMat");
     b.items(opMat, {"MISoma_B", "MISubtracao_B", "MIMultiplicacao_B", "MIDivisao_B", "MISoma_W",
@@ -340,18 +344,21 @@ void MainWindow::buildPopupMenus() {
                     "miAltOp2", "miAltOp3"});
     traces(opMat, {"miInsereTracovertical5", "miApagaTracoVertical5", "miInsereTracoHorizontal5",
                    "miCompletaTracoHorizontal5"});
+    b.items(opMat, {"-", "miReferenciaCruzada5"});
 
     QMenu* comp = b.popup("PopupComp");
     b.items(comp, {"MIigual", "MiMaior", "MiMaiorIgual", "MiMenor", "Mimenorigual", "Midiferente",
                    "-", "MiAltOp1Comp", "MiAltOp2Comp"});
     traces(comp, {"miInserirtracoVertical6", "miApagartracovertical6", "miInserirTracoHorizontal6",
                   "miCompletaTracoHorizontal6"});
+    b.items(comp, {"-", "miReferenciaCruzada6"});
 
     QMenu* avancadas = b.popup("PopupAvancadas");
     b.items(avancadas, {"miMove", "miMovPDest", "miMovPOri", "miCr1", "-", "miAltOpr1", "miAltOpr2",
                         "miEditar"});
     traces(avancadas, {"miInserirTracoVertical7", "miApagarTracoVertical7",
                        "miInserirTracoHorizontal7", "miCompletaTracoHorizontal7"});
+    b.items(avancadas, {"-", "miReferenciaCruzada7"});
 
     QMenu* hmiTree = b.popup("PopupMenu1");
     b.items(hmiTree, {"miApagarGrupo", "miEditarGrupo", "miGrupoMestre", "-", "miApagarPagina",

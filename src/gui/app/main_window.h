@@ -105,6 +105,11 @@ public:
     // Shows it (not modally), as the service code asks.
     void showCommunicationWindow();
 
+signals:
+    // The controls were refreshed: a command, page change, opening or closing ran. Views of
+    // the project data that are not redrawn by the command itself follow this.
+    void refreshed();
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

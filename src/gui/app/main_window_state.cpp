@@ -100,6 +100,7 @@ void MainWindow::refreshControls() {
         }
     }
     setWindowTitle(toQt(velmora::windowTitle(state, ws_.project.record.name)));
+    emit refreshed();
 }
 
 void MainWindow::showPage(Page page) {
@@ -128,6 +129,7 @@ void MainWindow::setProjectOpen(bool open) {
     ws_.session.projectOpen = open;
     // The steps of another project's edits cannot be undone here.
     ws_.history.clear();
+    ws_.search.clear(); // a search of another project does not go on here
     showPage(open ? static_cast<Page>(editingPageOf(ws_.project.record.kind)) : StartPage);
 }
 

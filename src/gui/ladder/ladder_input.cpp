@@ -201,7 +201,9 @@ void LadderInput::wireMenus() {
                 continue;
             }
             a->setEnabled(true);
-            if (a->menu() != nullptr) {
+            // The cross reference of the operand is the ladder tools' own item.
+            if (a->menu() != nullptr ||
+                a->objectName().startsWith(QLatin1String("miReferenciaCruzada"))) {
                 continue;
             }
             connect(a, &QAction::triggered, this, [this, a] {

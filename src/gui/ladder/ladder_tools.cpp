@@ -29,6 +29,7 @@ LadderTools::LadderTools(MainWindow& window) : QObject(&window), window_(window)
     wireTools();
     wireCommands();
     wireClipboard();
+    wireSearch();
     if (page_ != nullptr) {
         // The page goes before this object when the window closes.
         connect(page_, &QObject::destroyed, this, [this] { page_ = nullptr; });

@@ -10,12 +10,14 @@
 
 #include <QCursor>
 #include <QObject>
+#include <QPointer>
 
 class QAction;
 class QActionGroup;
 
 namespace velmora::gui {
 
+class TFrmReferenciaCruzada;
 class LadderPage;
 class MainWindow;
 
@@ -38,6 +40,9 @@ public:
         return ws.history.run(ws.ladder, ws.ladderEditor, std::forward<Command>(command));
     }
 
+    // The cross-reference window (made on first use), shown with `filter` typed in.
+    TFrmReferenciaCruzada* showCrossReference(const QString& filter);
+
 signals:
     // A placed element's operands are to be entered, from its first cell.
     void elementPlaced(int column, int row);
@@ -50,6 +55,10 @@ private:
     // The clipboard, block and undo commands (ladder_tools_clipboard.cpp).
     void wireClipboard();
     void copyToSlot();
+    // Operand search and replace, and the cross reference (ladder_tools_search.cpp).
+    void wireSearch();
+    // Follows a search: the ladder page, the open logic in view and the cursor on the cell.
+    void followSearch(const ladder::ViewUpdate& update);
     // An operand being entered in EditValor ends as by Escape before undo and redo.
     void endOperandEntry();
     void follow(const ladder::EditResult& result);
@@ -59,6 +68,8 @@ private:
     MainWindow& window_;
     LadderPage* page_ = nullptr;
     QActionGroup* group_ = nullptr;
+    QPointer<TFrmReferenciaCruzada> crossReference_;
+    bool crossReferenceDue_ = false;
 };
 
 // Wires the ladder tools into the main window (called once, when it is built).

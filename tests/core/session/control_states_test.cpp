@@ -408,3 +408,35 @@ TEST(ControlStates, TheWorkspaceGivesTheInputs) {
 
 } // namespace
 } // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(ControlStates, TheOperandSearchCommandsFollowTheProjectAndTheSearch) {
+    struct Case {
+        bool open;
+        const char* kind;
+        bool goesOn;
+        bool search;
+        bool next;
+    };
+    for (const Case& c :
+         {Case{false, "LD", true, false, false}, Case{true, "LD", false, true, false},
+          Case{true, "LD", true, true, true}, Case{true, "ML", true, false, false}}) {
+        Workspace ws;
+        ws.session.projectOpen = c.open;
+        ws.project.record.kind = c.kind;
+        ws.search.canContinue = c.goesOn;
+        const auto states = controlStates(uiStateOf(ws));
+        for (const char* name :
+             {"miBuscaOperando", "miBuscaOperandoPorSimbolo", "miSubstituirOperando"}) {
+            ASSERT_TRUE(stateOf(states, name)) << name;
+            EXPECT_EQ(stateOf(states, name)->enabled, c.search) << name << " " << c.kind;
+        }
+        EXPECT_EQ(stateOf(states, "miProximaBuscaOperando")->enabled, c.next);
+        EXPECT_EQ(stateOf(states, "miReferenciaCruzada")->enabled, c.open);
+    }
+}
+
+} // namespace
+} // namespace velmora

@@ -13,27 +13,6 @@ using namespace drawing;
 
 namespace {
 
-bool isOperandRole(FieldRole role) {
-    switch (role) {
-    case FieldRole::BitOperand:
-    case FieldRole::Timer:
-    case FieldRole::Counter:
-    case FieldRole::FastCounter:
-    case FieldRole::FirstOperand:
-    case FieldRole::SecondOperand:
-    case FieldRole::Source:
-    case FieldRole::Destination:
-    case FieldRole::Pointer:
-    case FieldRole::Result:
-    case FieldRole::PidBlock:
-    case FieldRole::Ve:
-    case FieldRole::Vo:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // What a closed logic draws under a cell before the cells themselves.
 enum class Stub { None, Through, Input };
 

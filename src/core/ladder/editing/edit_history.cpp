@@ -51,7 +51,14 @@ EditHistory::Snapshot EditHistory::workingCopySnapshot(const TLogica& logic) {
 void EditHistory::begin(const EditorSession& session, const EditorState& state) {
     syncShadow(session.program);
     pending_ = Side{workingCopySnapshot(session.workingCopy), state.cursor, state.area, {}};
+    pendingAttached_.clear();
     begun_ = true;
+}
+
+void EditHistory::attach(std::function<void()> undo, std::function<void()> redo) {
+    if (begun_) {
+        pendingAttached_.push_back(Attached{std::move(undo), std::move(redo)});
+    }
 }
 
 bool EditHistory::commit(const EditorSession& session, const EditorState& state) {
@@ -77,7 +84,7 @@ bool EditHistory::commit(const EditorSession& session, const EditorState& state)
         ++suffix;
     }
     const bool programChanged = !(prefix == before && before == after);
-    if (!workingCopyChanged && !programChanged) {
+    if (!workingCopyChanged && !programChanged && pendingAttached_.empty()) {
         return false;
     }
 
@@ -97,6 +104,8 @@ bool EditHistory::commit(const EditorSession& session, const EditorState& state)
         shadow_.insert(shadow_.begin() + static_cast<std::ptrdiff_t>(prefix + 1),
                        step.after.logics.begin(), step.after.logics.end());
     }
+    step.attached = std::move(pendingAttached_);
+    pendingAttached_.clear();
     steps_.resize(done_);
     steps_.push_back(std::move(step));
     ++done_;
@@ -147,6 +156,9 @@ ViewUpdate EditHistory::undo(EditorSession& session, EditorState& state) {
     --done_;
     const Step& step = steps_[done_];
     apply(step.after, step.before, step.from, session, state);
+    for (auto it = step.attached.rbegin(); it != step.attached.rend(); ++it) {
+        it->undo();
+    }
     update.modified = true;
     update.layout = true;
     return update;
@@ -160,6 +172,9 @@ ViewUpdate EditHistory::redo(EditorSession& session, EditorState& state) {
     const Step& step = steps_[done_];
     ++done_;
     apply(step.before, step.after, step.from, session, state);
+    for (const Attached& a : step.attached) {
+        a.redo();
+    }
     update.modified = true;
     update.layout = true;
     return update;
@@ -171,6 +186,7 @@ void EditHistory::clear() {
     shadow_.clear();
     lastWorkingCopy_.reset();
     pending_ = Side{};
+    pendingAttached_.clear();
     begun_ = false;
 }
 

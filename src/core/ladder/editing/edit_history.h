@@ -11,6 +11,7 @@
 #include "core/ladder/editing/editor_state.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,11 @@ public:
         return command();
     }
 
+    // While a step runs: the undo and redo of a change the history does not hold itself (a
+    // table changed together with the ladder). A step with such changes is recorded even when
+    // no logic changed; undo runs them after the logics are restored, last first.
+    void attach(std::function<void()> undo, std::function<void()> redo);
+
     bool canUndo() const { return done_ > 0; }
     bool canRedo() const { return done_ < steps_.size(); }
 
@@ -68,10 +74,15 @@ private:
         MarkedArea area;
         std::vector<Snapshot> logics; // the changed run of stored logics
     };
+    struct Attached {
+        std::function<void()> undo;
+        std::function<void()> redo;
+    };
     struct Step {
         int from = 1; // first logic of the run (both sides start there)
         Side before;
         Side after;
+        std::vector<Attached> attached;
     };
 
     // The shadow of the program as last seen, logic by logic; entry 0 unused.
@@ -85,6 +96,7 @@ private:
     std::vector<Snapshot> shadow_;
     Snapshot lastWorkingCopy_;
     Side pending_;
+    std::vector<Attached> pendingAttached_;
     bool begun_ = false;
     int depth_ = 0;
 };

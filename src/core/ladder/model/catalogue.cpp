@@ -211,4 +211,25 @@ std::optional<ElementOrigin> elementAt(const TLogica& logic, int c, int r) {
     return ElementOrigin{kind, col, row};
 }
 
+bool isOperandRole(FieldRole role) {
+    switch (role) {
+    case FieldRole::BitOperand:
+    case FieldRole::Timer:
+    case FieldRole::Counter:
+    case FieldRole::FastCounter:
+    case FieldRole::FirstOperand:
+    case FieldRole::SecondOperand:
+    case FieldRole::Source:
+    case FieldRole::Destination:
+    case FieldRole::Pointer:
+    case FieldRole::Result:
+    case FieldRole::PidBlock:
+    case FieldRole::Ve:
+    case FieldRole::Vo:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace velmora::ladder

@@ -94,6 +94,10 @@ constexpr std::uint8_t widthBit(int sizeClass) {
     }
 }
 
+// The roles that name an operand (what the drawing shows as an operand and monitoring
+// watches), as against presets, bases, constants, names and targets.
+bool isOperandRole(FieldRole role);
+
 struct FieldSpec {
     FieldRole role;
     std::uint8_t widths = 0;      // data fields of comparisons, moves and arithmetic
