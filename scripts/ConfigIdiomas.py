@@ -571,6 +571,8 @@ ROWS = r"""
 613|Campo da IHM - campo string ou seletor já com 301 textos (caixa de informação)|Um campo pode ter no máximo 301 textos.|A field can hold at most 301 texts.
 614|Campo da IHM - OK sem formato escolhido (caixa de informação)|Escolha o formato do campo.|Choose the field format.
 # 630-649: panel editor
+630|IHM - nome de grupo com caracteres de controle (caixa de informação)|O nome do grupo não pode conter quebras de linha nem caracteres de controle.|The group name cannot hold line breaks or control characters.
+631|IHM - inserir campo numa página que já tem 8 campos (caixa de informação)|Uma página pode ter no máximo 8 campos.|A page can hold at most 8 fields.
 # 650-669: controller link and monitor
 # 670-689: command procedures
 # 690-709: upload decoder

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/hmi/editor.h"
 #include "core/ladder/editing/clipboard.h"
 #include "core/ladder/editing/edit_history.h"
 #include "core/ladder/editing/editor_session.h"
@@ -25,7 +26,9 @@ struct Workspace {
     ladder::EditorState ladderEditor;  // cursor, tool and marked area of the ladder editor
     ladder::LadderClipboard clipboard; // the area buffer, the logic clipboard, the block buffer
     ladder::EditHistory history;       // undo and redo of the ladder edits
-    SessionState session; // project open, notebook page, link: what the controls follow
+    SessionState session;     // project open, notebook page, link: what the controls follow
+    hmi::HmiEditor hmiEditor; // the panel editor: current page, selection, page clipboard
+    bool monitoring = false;  // operands watched live: the panel page is refused meanwhile
 };
 
 } // namespace velmora
