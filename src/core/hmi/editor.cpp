@@ -615,6 +615,7 @@ HmiViewUpdate HmiEditor::copyPage(HmiEnv&) {
         return {};
     }
     clipboard_ = hmi::copyPage(*selection_.page);
+    pasteOffered_ = true;
     HmiViewUpdate u;
     u.clipboardFilled = true;
     return u;
@@ -638,6 +639,7 @@ HmiViewUpdate HmiEditor::cutPage(HmiEnv& env) {
         return u;
     }
     clipboard_ = std::move(copy);
+    pasteOffered_ = true;
     selection_ = {NodeKind::Group, selection_.list, group, nullptr};
     u.clipboardFilled = true;
     u.closePage = true;
@@ -1051,7 +1053,7 @@ std::vector<std::pair<std::string_view, bool>> hmiControlStates(const HmiEditor&
     const bool recipe = page != nullptr && isRecipePage(*page);
     const bool navPage = page != nullptr && page->TIPO == 0;
     const bool canMaster = group && nav && !called(*s.group) && program.GRUPOMESTRE != s.group;
-    const bool fits = editor.hasClipboard() && (group || pageNode) &&
+    const bool fits = editor.pasteOffered() && (group || pageNode) &&
                       editor.clipboard()->TIPO == static_cast<std::uint8_t>(s.list);
 
     struct Row {

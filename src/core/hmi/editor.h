@@ -152,6 +152,10 @@ public:
     const PageFrame& openingImage() const { return opening_; }
     const tpagina* clipboard() const { return clipboard_.get(); }
     bool hasClipboard() const { return clipboard_ != nullptr; }
+    // Paste is offered after a copy or cut made since the panel page was last entered.
+    bool pasteOffered() const { return pasteOffered_ && clipboard_ != nullptr; }
+    // The panel page is entered: paste waits for the next copy or cut.
+    void enterPage() { pasteOffered_ = false; }
 
     // The program was replaced (open, new project, upload): nothing of it is held any more.
     HmiViewUpdate programReplaced();
@@ -209,6 +213,7 @@ private:
     int cursor_ = 0;
     PageFrame opening_{};
     std::unique_ptr<tpagina> clipboard_;
+    bool pasteOffered_ = false;
 };
 
 // ---- Enabling ----

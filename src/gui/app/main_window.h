@@ -24,6 +24,7 @@ class QToolBar;
 namespace velmora::gui {
 
 class LadderPage;
+class HmiPage;
 class TFrmListadeInstrucao;
 class USplash;
 
@@ -91,6 +92,7 @@ public:
     void showAbout();
 
     TFrmListadeInstrucao* instructionListWindow() const { return frmListadeInstrucao_; }
+    gui::HmiPage* hmiPage() const { return hmiPage_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -123,6 +125,7 @@ private:
     HmiDialogs* hmiDialogs_ = &qtHmiDialogs_;
     QStackedWidget* notebook_ = nullptr;
     gui::LadderPage* ladderPage_ = nullptr;
+    gui::HmiPage* hmiPage_ = nullptr;
     // The action of each component of controlStates(), in its order (null when missing).
     std::vector<QAction*> controls_;
     TFrmListadeInstrucao* frmListadeInstrucao_ = nullptr;
