@@ -566,9 +566,38 @@ bool HmiPage::eventFilter(QObject* watched, QEvent* event) {
 
 void HmiPage::closePage() {
     picture_->hide();
-    for (QWidget* w : grid_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        delete w;
+    for (QLabel* panel : panels_) {
+        panel->hide();
     }
+}
+
+// Panels are kept and reused: a click on a panel redraws the page from inside its own event.
+QLabel* HmiPage::fieldPanel(int n) {
+    while (static_cast<int>(panels_.size()) < n) {
+        const int number = static_cast<int>(panels_.size()) + 1;
+        auto* panel = new QLabel(grid_);
+        panel->setObjectName(QStringLiteral("PCampo%1").arg(number));
+        panel->setAlignment(Qt::AlignCenter);
+        panel->setCursor(Qt::PointingHandCursor);
+        panel->setFocusPolicy(Qt::NoFocus);
+        // A click on the panel selects it, or opens the dialog when it is selected.
+        struct Clicks : QObject {
+            HmiPage* page;
+            int n;
+            Clicks(HmiPage* p, int k, QObject* parent) : QObject(parent), page(p), n(k) {}
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() != QEvent::MouseButtonPress) {
+                    return false;
+                }
+                const int k = n;
+                page->run([k](HmiEditor& ed, HmiEnv& env) { return ed.fieldClick(env, k); });
+                return true;
+            }
+        };
+        panel->installEventFilter(new Clicks(this, number, panel));
+        panels_.push_back(panel);
+    }
+    return panels_[static_cast<std::size_t>(n - 1)];
 }
 
 void HmiPage::fillKeyList(QComboBox* list, int key) {
@@ -597,21 +626,16 @@ void HmiPage::drawPage() {
     }
     layoutPanel();
     picture_->show();
-    for (QWidget* w : grid_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        delete w;
-    }
     for (std::size_t i = 1; i < page->fields.size(); ++i) {
         const hmi::tcampo& f = *page->fields[i];
         const auto [start, len] = hmi::fieldSpan(f);
         const FieldLook look = fieldLook(f.TIPO);
-        auto* panel = new QLabel(grid_);
-        panel->setObjectName(QStringLiteral("PCampo%1").arg(i));
+        QLabel* panel = fieldPanel(static_cast<int>(i));
         QString caption = QString::number(i);
         if (f.TIPO == hmi::kFieldBargraph) {
             caption += QStringLiteral(" - Bargraph ");
         }
         panel->setText(caption);
-        panel->setAlignment(Qt::AlignCenter);
         const bool selected = ws_.hmiEditor.selectedField() == static_cast<int>(i);
         panel->setStyleSheet(QStringLiteral("background-color: %1; color: %2; border: %3;")
                                  .arg(look.back.name(), look.text.name(),
@@ -621,27 +645,9 @@ void HmiPage::drawPage() {
         const QRect last = grid_->cellRect(start + std::max(len, 1) - 1);
         panel->setGeometry(first.united(last));
         panel->show();
-        const int n = static_cast<int>(i);
-        panel->setCursor(Qt::PointingHandCursor);
-        panel->setFocusPolicy(Qt::NoFocus);
-        // A click on the panel selects it, or opens the dialog when it is selected.
-        struct Clicks : QObject {
-            HmiPage* page;
-            int n;
-            Clicks(HmiPage* p, int number, QObject* parent) : QObject(parent), page(p), n(number) {}
-            bool eventFilter(QObject*, QEvent* e) override {
-                if (e->type() == QEvent::MouseButtonPress) {
-                    const int number = n;
-                    HmiPage* p = page;
-                    p->run([number](HmiEditor& ed, HmiEnv& env) {
-                        return ed.fieldClick(env, number);
-                    });
-                    return true;
-                }
-                return false;
-            }
-        };
-        panel->installEventFilter(new Clicks(this, n, panel));
+    }
+    for (std::size_t k = page->userFieldCount(); k < panels_.size(); ++k) {
+        panels_[k]->hide();
     }
     const hmi::tgrupo* group = page->group;
     labelPage_->setText(toQt(ws_.language.text(hmi::kMsgLabelPage) + ": " + page->NOME));

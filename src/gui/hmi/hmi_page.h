@@ -73,6 +73,7 @@ private:
     void treeItemChosen(QTreeWidgetItem* item);
     void fillKeyList(QComboBox* list, int key);
     QString selectedNodeText() const;
+    QLabel* fieldPanel(int n);
 
     Workspace& ws_;
     std::function<Prompts&()> prompts_;
@@ -95,6 +96,7 @@ private:
     QToolButton* down_ = nullptr;
     QWidget* window_ = nullptr;
     QMenu* popup_ = nullptr;
+    std::vector<QLabel*> panels_;           // PCampo1 ... in order, reused
     std::vector<hmi::TreeSelection> nodes_; // item data is the index here
     const hmi::tgrupo* programIdentity_ = nullptr;
     bool filling_ = false;
