@@ -32,6 +32,7 @@ using namespace velmora::gui;
 namespace velmora::pictures {
 // hmi_pictures.cpp: the panel editor's page and field dialogs.
 void shootHmiDialogs(const QString& folder, const std::filesystem::path& shippedData);
+void shootHmiEditor(const QString& folder, const std::filesystem::path& shippedData);
 } // namespace velmora::pictures
 
 namespace {
@@ -256,6 +257,7 @@ int main(int argc, char** argv) {
         shootEntryOverATimer(folder);
         shootCopyBlockDialog(folder);
         pictures::shootHmiDialogs(folder, kData);
+        pictures::shootHmiEditor(folder, kData);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velmora-pictures: %s\n", e.what());
         return 1;

@@ -546,6 +546,18 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{2, 3, {}, Arrow::Up, -1, 0}, MoveCase{50, 3, {}, Arrow::Down, -1, 0},
                       MoveCase{34, 3, {}, Arrow::Down, 50, 0}));
 
+TEST_F(Editor, EditedFieldTextsMarkModified) {
+    tgrupo* g = newGroup("G");
+    newPage(g, "p", 1);
+    newField(ArmedField::Selector, 0, 3);
+    ed.fieldClick(env, 1); // selects
+    dialogs.queueFieldOk([](tcampo&) {});
+    EXPECT_FALSE(ed.fieldClick(env, 1).modified); // OK without a change
+    dialogs.queueFieldOk([](tcampo& f) { f.setTexto(0, "NEW"); });
+    EXPECT_TRUE(ed.fieldClick(env, 1).modified); // a text alone is a change
+    EXPECT_FALSE(dialogs.fieldsAsked.back().isNew);
+}
+
 TEST_F(Editor, SelectedFieldDeletedAfterConfirmation) {
     tgrupo* g = newGroup("G");
     tpagina* p = newPage(g, "p", 1);
