@@ -603,6 +603,8 @@ ROWS = r"""
 613|Campo da IHM - campo string ou seletor já com 301 textos (caixa de informação)|Um campo pode ter no máximo 301 textos.|A field can hold at most 301 texts.
 614|Campo da IHM - OK sem formato escolhido (caixa de informação)|Escolha o formato do campo.|Choose the field format.
 # 630-649: panel editor
+630|IHM - nome de grupo com caracteres de controle (caixa de informação)|O nome do grupo não pode conter quebras de linha nem caracteres de controle.|The group name cannot hold line breaks or control characters.
+631|IHM - inserir campo numa página que já tem 8 campos (caixa de informação)|Uma página pode ter no máximo 8 campos.|A page can hold at most 8 fields.
 # 650-669: controller link and monitor
 650|Cabeçalho do programa - páginas da IHM demais para a área da IHM (diagnóstico da transferência). [0] = páginas, [1] = máximo|A IHM tem [0] páginas, mas só cabem [1].|The HMI has [0] pages, but only [1] fit.
 651|Cabeçalho do programa - o código e as páginas da IHM, postas depois dele, passam do início da tabela de textos (diagnóstico da transferência). [0] = bytes, [1] = bytes disponíveis|O código e as páginas da IHM ocupam [0] bytes, mas só cabem [1].|The code and the HMI pages take [0] bytes, but only [1] fit.

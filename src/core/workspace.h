@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/comm/comunicacao.h"
+#include "core/hmi/editor.h"
 #include "core/ladder/editing/clipboard.h"
 #include "core/ladder/editing/edit_history.h"
 #include "core/ladder/editing/editor_session.h"
@@ -28,8 +29,10 @@ struct Workspace {
     ladder::LadderClipboard clipboard; // the area buffer, the logic clipboard, the block buffer
     ladder::EditHistory history;       // undo and redo of the ladder edits
     ladder::OperandSearch search;      // the operand searched last and where "next" goes on
-    SessionState session;   // project open, notebook page, link: what the controls follow
-    comm::Comunicacao comm; // the link: frames sent and received, time-out, current header, logs
+    SessionState session;     // project open, notebook page, link: what the controls follow
+    comm::Comunicacao comm;   // the link: frames sent and received, time-out, current header, logs
+    hmi::HmiEditor hmiEditor; // the panel editor: current page, selection, page clipboard
+    bool monitoring = false;  // operands watched live: the panel page is refused meanwhile
 };
 
 } // namespace velmora

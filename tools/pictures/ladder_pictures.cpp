@@ -38,6 +38,7 @@ using namespace velmora::gui;
 namespace velmora::pictures {
 // hmi_pictures.cpp: the panel editor's page and field dialogs.
 void shootHmiDialogs(const QString& folder, const std::filesystem::path& shippedData);
+void shootHmiEditor(const QString& folder, const std::filesystem::path& shippedData);
 } // namespace velmora::pictures
 
 namespace {
@@ -339,6 +340,7 @@ int main(int argc, char** argv) {
         shootProjectMenu(folder);
         shootReplaceDialog(folder);
         shootCrossReference(folder);
+        pictures::shootHmiEditor(folder, kData);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velmora-pictures: %s\n", e.what());
         return 1;

@@ -65,7 +65,7 @@ PageDialogOk pageDialogOk(const PageDialogRequest& typed, const tprog_ihm& progr
         return refuse(kMsgPageTextControl, PageDialogFocus::Description);
     }
     if (typed.numero < kPageNumberMin || typed.numero > kPageNumberMax) {
-        return refuse(kMsgPageNumberRange, PageDialogFocus::Number);
+        return refuse(kMsgPageNumberOutOfRange, PageDialogFocus::Number);
     }
     PageDialogValues values;
     if (typed.mode != PageDialogMode::Navigation) {

@@ -38,7 +38,7 @@ inline constexpr int kMsgInvalidAddress = 268;
 inline constexpr int kMsgNotABit = 270;
 inline constexpr int kMsgPageNameTaken = 271;
 inline constexpr int kMsgPageTextControl = 610;
-inline constexpr int kMsgPageNumberRange = 611;
+inline constexpr int kMsgPageNumberOutOfRange = 611;
 
 // What the editor fills the dialog with.
 struct PageDialogRequest {

@@ -20,15 +20,38 @@ constexpr ControlRow row(std::string_view component, Rule visible, Rule enabled)
 
 // The notebook buttons; their menu items follow them exactly.
 constexpr Rule kIhmVisible = when({C::ProjectOpen, C::NotHmiPage});
-constexpr Rule kIhmEnabled = when({C::ProjectOpen}); // one of the model's buttons
+bool panelPageAllowed(const UiState& s) {
+    return s.session.projectOpen && !s.monitoring;
+}
+constexpr Rule kIhmEnabled = Rule{0, &panelPageAllowed};
 constexpr Rule kLadderVisible = when({C::ProjectOpen, C::HmiPage, C::LadderKind});
+
+bool hmiEnabled(const UiState& s, std::string_view component) {
+    for (const auto& [name, enabled] : s.hmiControls) {
+        if (name == component) {
+            return enabled;
+        }
+    }
+    return false;
+}
+
+// The panel editor's tool bar follows the editor's own table while a project is open.
+constexpr std::string_view kHmiTools[] = {
+    "TBNovoGrupo", "TBExcluiGrupo", "TbNovaPagina",  "TbExcluiPagina", "TbSobe",     "TbDesce",
+    "TBCampoEdit", "TbCampoVis",    "TbCampoString", "TbCampoSelet",   "tbBarGraph", "tbReceitas"};
+template <std::size_t N> bool hmiTool(const UiState& s) {
+    return s.session.projectOpen && hmiEnabled(s, kHmiTools[N]);
+}
 
 // TbCopiar, TbRecortar and TbColar act by the page shown: on the ladder page on the marked
 // area of the open logic, on the instruction-list page on the memo's text. The HMI page's
-// commands are not built.
+// commands act on pages.
 bool copyOrCutByPage(const UiState& s) {
     if (!s.session.projectOpen) {
         return false;
+    }
+    if (s.session.page == NotebookPage::Hmi) {
+        return hmiEnabled(s, "TbCopiar");
     }
     return s.session.page == NotebookPage::InstructionList ||
            (s.session.page == NotebookPage::Ladder && s.logicOpen && s.areaMarked);
@@ -36,6 +59,9 @@ bool copyOrCutByPage(const UiState& s) {
 bool pasteByPage(const UiState& s) {
     if (!s.session.projectOpen) {
         return false;
+    }
+    if (s.session.page == NotebookPage::Hmi) {
+        return hmiEnabled(s, "TbColar");
     }
     return s.session.page == NotebookPage::InstructionList ||
            (s.session.page == NotebookPage::Ladder && s.logicOpen && s.areaCopied);
@@ -131,6 +157,18 @@ constexpr ControlRow kRows[] = {
     enabledWhen("TbTabSimb", when({C::ProjectOpen})),
     enabledWhen("TbTabComp", when({C::ProjectOpen})),
     enabledWhen("TbTabRec", when({C::ProjectOpen})),
+    enabledWhen("TBNovoGrupo", Rule{0, &hmiTool<0>}),
+    enabledWhen("TBExcluiGrupo", Rule{0, &hmiTool<1>}),
+    enabledWhen("TbNovaPagina", Rule{0, &hmiTool<2>}),
+    enabledWhen("TbExcluiPagina", Rule{0, &hmiTool<3>}),
+    enabledWhen("TbSobe", Rule{0, &hmiTool<4>}),
+    enabledWhen("TbDesce", Rule{0, &hmiTool<5>}),
+    enabledWhen("TBCampoEdit", Rule{0, &hmiTool<6>}),
+    enabledWhen("TbCampoVis", Rule{0, &hmiTool<7>}),
+    enabledWhen("TbCampoString", Rule{0, &hmiTool<8>}),
+    enabledWhen("TbCampoSelet", Rule{0, &hmiTool<9>}),
+    enabledWhen("tbBarGraph", Rule{0, &hmiTool<10>}),
+    enabledWhen("tbReceitas", Rule{0, &hmiTool<11>}),
 };
 
 constexpr std::string_view kNotBuilt[] = {
@@ -146,10 +184,8 @@ constexpr std::string_view kNotBuilt[] = {
     "TbPMonitorar", "miConectar", "miDesconectar", "miDownLoad", "miUpLoad", "miRun", "miStop",
     "miMonitorar", "miCompara", "miApagaMemoria", "mimemoriaUsada", "miConfigurarelogio",
     "MIConfiguraComunicacao", "miTemporizadores", "miContadores",
-    // The HMI editor's tool bar.
-    "TBNovoGrupo", "TBExcluiGrupo", "TbNovaPagina", "TbExcluiPagina", "TbSobe", "TbDesce",
-    "TBSenha", "TBCampoEdit", "TbCampoVis", "TbCampoString", "TbCampoSelet", "tbBarGraph",
-    "tbReceitas", "TbCentro", "TbEsquerda", "TbDireita"};
+    // The HMI editor's tool bar: buttons with a hint and no command.
+    "TBSenha", "TbCentro", "TbEsquerda", "TbDireita"};
 
 constexpr std::string_view kAlwaysAvailable[] = {
     // Menus that are always there, and a sub-menu whose items have rows.
@@ -192,6 +228,8 @@ UiState uiStateOf(const Workspace& ws) {
     state.canUndo = ws.history.canUndo();
     state.canRedo = ws.history.canRedo();
     state.searchGoesOn = ws.search.canContinue;
+    state.monitoring = ws.monitoring;
+    state.hmiControls = hmi::hmiControlStates(ws.hmiEditor, ws.project.hmi);
     return state;
 }
 

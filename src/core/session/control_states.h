@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -67,6 +68,9 @@ struct UiState {
     bool canUndo = false;      // a ladder edit can be undone
     bool canRedo = false;      // an undone ladder edit can be redone
     bool searchGoesOn = false; // "Próxima busca operando" can continue the last search
+    bool monitoring = false;   // operands are watched live: the panel page is refused
+    // The panel editor's own table (its tool bar, copy and paste of pages), by component.
+    std::vector<std::pair<std::string_view, bool>> hmiControls;
 };
 
 // The inputs as the workspace holds them now.

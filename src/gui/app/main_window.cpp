@@ -10,6 +10,7 @@
 #include "gui/app/menu_builder.h"
 #include "gui/app/splash.h"
 #include "gui/comm/frm_comunicacao.h"
+#include "gui/hmi/hmi_page.h"
 #include "gui/ladder/ladder_input.h"
 #include "gui/ladder/ladder_page.h"
 #include "gui/ladder/ladder_tools.h"
@@ -83,6 +84,9 @@ MainWindow::~MainWindow() {
     // The pages go after this part of the window: nothing of theirs may refresh it then.
     if (ladderPage_ != nullptr) {
         disconnect(ladderPage_, nullptr, this, nullptr);
+    }
+    if (hmiPage_ != nullptr) {
+        disconnect(hmiPage_, nullptr, this, nullptr);
     }
     controls_.clear();
 }
@@ -271,32 +275,17 @@ void MainWindow::buildPages() {
     ilLayout->addWidget(memo);
     notebook_->addWidget(il);
 
-    auto* hmi = new QWidget(notebook_);
-    hmi->setObjectName(QStringLiteral("PaginaIHM"));
-    auto* hmiLayout = new QVBoxLayout(hmi);
+    hmiPage_ = new gui::HmiPage(
+        ws_, [this]() -> Prompts& { return prompts(); },
+        [this]() -> HmiDialogs& { return hmiDialogs(); }, notebook_); // "PaginaIHM"
     MenuBuilder b(this);
     QToolBar* hmiTools = b.toolBar("ToolBarIHM");
-    hmiTools->setParent(hmi);
     b.tools(hmiTools,
             {"TBNovoGrupo", "TBExcluiGrupo", "TbNovaPagina", "TbExcluiPagina", "TbSobe", "TbDesce",
              "-", "TBSenha", "TBCampoEdit", "TbCampoVis", "TbCampoString", "TbCampoSelet",
              "tbBarGraph", "tbReceitas", "-", "TbCentro", "TbEsquerda", "TbDireita"});
-    hmiLayout->addWidget(hmiTools);
-    auto* tree = new QTreeWidget(hmi);
-    tree->setObjectName(QStringLiteral("treeviewIHM"));
-    tree->setHeaderHidden(true);
-    auto* row = new QHBoxLayout;
-    row->addWidget(tree, 1);
-    auto* panel = new QVBoxLayout;
-    for (const char* name : {"LabelLinkTeclaEsq", "LabelLinkTeclaDir"}) {
-        auto* label = new QLabel(hmi);
-        label->setObjectName(QString::fromLatin1(name));
-        panel->addWidget(label);
-    }
-    panel->addStretch();
-    row->addLayout(panel, 2);
-    hmiLayout->addLayout(row);
-    notebook_->addWidget(hmi);
+    hmiPage_->placeToolBar(hmiTools);
+    notebook_->addWidget(hmiPage_);
 
     setCentralWidget(notebook_);
 }
@@ -367,8 +356,9 @@ void MainWindow::buildPopupMenus() {
     QMenu* force = b.popup("PopupForce");
     b.items(force, {"Forceopr01", "Excluiopr01", "Traco01", "Forceopr02", "Excluiopr02", "Traco02",
                     "Forceopr03", "Excluiopr03"});
-    // Nothing opens these two yet; their owners will set their items.
-    for (QMenu* idle : {hmiTree, force}) {
+    // Nothing opens this one yet; its owner will set its items. PopupMenu1 follows the
+    // panel editor's table.
+    for (QMenu* idle : {force}) {
         for (QAction* a : idle->actions()) {
             a->setEnabled(false);
         }
@@ -385,6 +375,9 @@ void MainWindow::retranslate() {
         for (QObject* o : findChildren<QObject*>(name)) {
             applyCaption(o, text, e.role == CaptionRole::Hint);
         }
+    }
+    if (hmiPage_ != nullptr) {
+        hmiPage_->retranslate();
     }
 }
 

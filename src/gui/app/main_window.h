@@ -25,6 +25,7 @@ namespace velmora::gui {
 
 class LadderPage;
 class TFrmComunicacao;
+class HmiPage;
 class TFrmListadeInstrucao;
 class USplash;
 
@@ -100,6 +101,7 @@ public:
     void showAbout();
 
     TFrmListadeInstrucao* instructionListWindow() const { return frmListadeInstrucao_; }
+    gui::HmiPage* hmiPage() const { return hmiPage_; }
     // The communication monitor, created at start and hidden.
     TFrmComunicacao* communicationWindow() const { return frmComunicacao_; }
     // Shows it (not modally), as the service code asks.
@@ -141,6 +143,7 @@ private:
     HmiDialogs* hmiDialogs_ = &qtHmiDialogs_;
     QStackedWidget* notebook_ = nullptr;
     gui::LadderPage* ladderPage_ = nullptr;
+    gui::HmiPage* hmiPage_ = nullptr;
     // The action of each component of controlStates(), in its order (null when missing).
     std::vector<QAction*> controls_;
     TFrmListadeInstrucao* frmListadeInstrucao_ = nullptr;

@@ -5,6 +5,7 @@
 #include "gui/app/frm_dados_projeto.h"
 #include "gui/app/frm_dialogo_abertura.h"
 #include "gui/app/main_window.h"
+#include "gui/hmi/hmi_page.h"
 #include "gui/ladder/ladder_page.h"
 
 #include <QAction>
@@ -29,6 +30,9 @@ void MainWindow::runProjectCommand(
 }
 
 void MainWindow::followCommand(const project::CommandResult& result) {
+    if (hmiPage_ != nullptr) {
+        hmiPage_->followProgram(); // a replaced panel program holds nothing of the old one
+    }
     if (result.recentMenu) {
         applySettings();
     }

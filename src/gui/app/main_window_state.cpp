@@ -3,6 +3,7 @@
 #include "core/session/control_states.h"
 #include "gui/adapters/qt_text.h"
 #include "gui/app/main_window.h"
+#include "gui/hmi/hmi_page.h"
 #include "gui/ladder/ladder_page.h"
 
 #include <QAction>
@@ -50,6 +51,11 @@ void MainWindow::wirePages() {
     on("TbListaInstrucao", [this] { showPage(InstructionListPage); });
     on("TbIHM", [this] { showPage(HmiPage); });
     on("miIHM", [this] { showPage(HmiPage); });
+    if (hmiPage_ != nullptr) {
+        hmiPage_->wire(this, findChild<QMenu*>(QStringLiteral("PopupMenu1")));
+        connect(hmiPage_, &gui::HmiPage::controlsChanged, this, &MainWindow::refreshControls);
+        hmiPageChanged = [this] { return hmiPage_->pageChanged(); };
+    }
     // A logic opens and closes through the layout pass.
     if (ladderPage_ != nullptr) {
         connect(ladderPage_, &gui::LadderPage::layoutDone, this, &MainWindow::refreshControls);
@@ -104,6 +110,9 @@ void MainWindow::refreshControls() {
 }
 
 void MainWindow::showPage(Page page) {
+    if (page == HmiPage && ws_.monitoring) {
+        return; // the panel page waits until monitoring stops
+    }
     ws_.session.page = static_cast<NotebookPage>(page);
     notebook_->setCurrentIndex(page);
     if (page == LadderPage && ladderPage_ != nullptr) {
@@ -117,6 +126,9 @@ void MainWindow::showPage(Page page) {
         } else {
             ladderPage_->image()->setFocus();
         }
+    }
+    if (page == HmiPage && hmiPage_ != nullptr) {
+        hmiPage_->entered();
     }
     refreshControls();
 }
