@@ -45,6 +45,10 @@ const std::vector<Command>& commands() {
          "decode [FILE|-]  the expression line of each code line (hex byte pairs), as an upload "
          "reads it",
          &runDecode},
+        {"rebuild",
+         "rebuild [FILE|-] [--presets FILE] [--out FILE.vlp] [--overwrite]  ladder logics rebuilt "
+         "from expression lines, as an upload draws them",
+         &runRebuild},
     };
     return table;
 }

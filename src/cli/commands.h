@@ -20,5 +20,6 @@ int runNew(Context& ctx);
 int runHmiImage(Context& ctx);
 int runHmiUpload(Context& ctx);
 int runDecode(Context& ctx);
+int runRebuild(Context& ctx);
 
 } // namespace velmora::cli

@@ -73,7 +73,8 @@ bool PrecisaLigacao(const ladder::TLogica& diagram, int s, int k);
 // The coil text the next line adds to the coil group of `line`, or empty.
 std::string BobinaSeguinte(std::string_view line, std::string_view next);
 
-// A first-cell text and whether the table held the number (placeholders otherwise).
+// A first-cell text and whether the table held the number with a preset (placeholders
+// otherwise: preset " ", base "1", send flag "1").
 struct TableText {
     std::string text;
     bool found = false;

@@ -359,6 +359,11 @@ TEST(Rebuild, TimerCodeFollowsTheLineAndEveryRowIsCompared) {
     EXPECT_EQ(TextoTemporizador(timers(), "TON", "3").text, "TON1001010#%T3#100#2#1");
     EXPECT_EQ(TextoTemporizador(timers(), "TOF", "5").text, "TOF1001010#%T5#7#1#0");
     EXPECT_FALSE(TextoTemporizador(timers(), "TON", "4").found);
+    // A row made from the code whose values were never read back has no preset yet.
+    comm::TimersTable unread;
+    unread.rows = {{"6", "", "TON", "", "", true}};
+    EXPECT_EQ(TextoTemporizador(unread, "TON", "6").text, "TON1001010#%T6# #1#1");
+    EXPECT_FALSE(TextoTemporizador(unread, "TON", "6").found);
     EXPECT_EQ(TextoContador(counters(), "CUP", "2").text, "CUP1001010#%C2#10");
     EXPECT_FALSE(TextoContador(counters(), "CUP", "7").found);
 }
