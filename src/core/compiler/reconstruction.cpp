@@ -346,7 +346,7 @@ std::string_view baseDigit(std::string_view base) {
 TableText TextoTemporizador(const comm::TimersTable& timers, std::string_view code,
                             std::string_view n) {
     for (const auto& row : timers.rows) {
-        if (!row.id.empty() && row.id == n && !row.preset.empty()) {
+        if (!row.id.empty() && row.id == n && SoDigitos(row.preset)) {
             return {std::string(code) + "1001010#%T" + std::string(n) + "#" + row.preset + "#" +
                         std::string(baseDigit(row.base)) + "#" + (row.send ? "1" : "0"),
                     true};
@@ -358,7 +358,7 @@ TableText TextoTemporizador(const comm::TimersTable& timers, std::string_view co
 TableText TextoContador(const comm::CountersTable& counters, std::string_view code,
                         std::string_view n) {
     for (const auto& row : counters.rows) {
-        if (!row.id.empty() && row.id == n && !row.preset.empty()) {
+        if (!row.id.empty() && row.id == n && SoDigitos(row.preset)) {
             return {std::string(code) + "1001010#%C" + std::string(n) + "#" + row.preset, true};
         }
     }
@@ -368,7 +368,12 @@ TableText TextoContador(const comm::CountersTable& counters, std::string_view co
 TableText PresetContadorRapido(const std::vector<std::string>& presetLines, std::string_view n) {
     for (const auto& line : presetLines) {
         if (NomeFuncao(line) == "CRPP" && ArgumentoExpressao(line, 1) == n) {
-            return {ArgumentoExpressao(line, 2), true};
+            // Only a number is a preset; anything else would break the cell's fields.
+            std::string preset = ArgumentoExpressao(line, 2);
+            if (toInt32(preset)) {
+                return {preset, true};
+            }
+            break;
         }
     }
     return {" ", false};

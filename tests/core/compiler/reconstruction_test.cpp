@@ -373,6 +373,11 @@ TEST(Rebuild, FastCounterPresetComparesTheNumberExactly) {
     EXPECT_EQ(PresetContadorRapido(presets, "1").text, "70");
     EXPECT_EQ(PresetContadorRapido(presets, "12").text, "500");
     EXPECT_FALSE(PresetContadorRapido(presets, "2").found);
+    // A preset that is not a number would add fields to the cell.
+    EXPECT_EQ(PresetContadorRapido({"CRPP(3,5#9)"}, "3").text, " ");
+    comm::TimersTable odd;
+    odd.rows = {{"6", "", "TON", "1#2", "1s", true}};
+    EXPECT_FALSE(TextoTemporizador(odd, "TON", "6").found);
     const RebuildResult r = rebuild({"CR(%I0.0,0,1)"}, {"CRPP(12,500)"});
     ASSERT_EQ(r.program.count(), 1);
     EXPECT_EQ(r.program.logic(1).element(1, 0).text, "CRP1001000#%CR1# ");
