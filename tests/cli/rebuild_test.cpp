@@ -56,6 +56,18 @@ std::string uploaded(const std::string& project, const Home& home) {
     return decode.out;
 }
 
+// The program lines without the name lines ("00198" + name).
+std::vector<std::string> withoutName(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) {
+        if (!l.starts_with("00198")) {
+            out.push_back(l);
+        }
+    }
+    return out;
+}
+
 fs::path presets(const Home& home) {
     const fs::path file = home.path() / "presets.txt";
     std::ofstream(file) << "TIMERP(1,50)\nTIMERB(1,1)\nCOUNTERP(2,10)\n";
@@ -87,6 +99,13 @@ TEST_P(RebuildRoundTrip, WrittenProjectCompilesToTheSameExpressions) {
     const test::Run after = test::run(withCommon({"expressions", out.string()}, home));
     EXPECT_EQ(after.status, 0) << after.err;
     EXPECT_EQ(after.out, before.out);
+    // Rebuilding the rebuilt program's code gives it back, cell for cell.
+    const test::Run again =
+        test::runWithInput(withCommon({"rebuild", "-", "--presets", presets(home).string()}, home),
+                           uploaded(out.string(), home));
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(withoutName(again.out), withoutName(r.out));
+    EXPECT_FALSE(withoutName(r.out).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Projects, RebuildRoundTrip,
