@@ -45,6 +45,8 @@ ARGUMENTS = {
     # 690-709: upload decoder
     691: 1, 692: 3, 693: 2, 694: 2, 696: 3, 697: 1,
     # 710-729: ladder reconstruction
+    710: 1, 711: 1, 712: 1, 715: 1, 717: 1, 718: 1, 719: 1, 720: 1, 721: 1, 722: 1,
+    725: 1, 727: 1,
     # 730-749: symbol and recipe tables
     # 750-769: PID, clock and sharing table
     # 770-789: download and upload transfers
@@ -624,6 +626,24 @@ ROWS = r"""
 696|Leitura do programa do controlador - operando que a instrução não aceita nessa posição (motivo da recusa da linha). [0] = operando, [1] = posição do byte, [2] = instrução|O operando [0] no byte [1] não serve para [2].|Operand [0] at byte [1] does not fit [2].
 697|Leitura do programa do controlador - a linha lida não volta aos mesmos bytes (motivo da recusa da linha). [0] = linha lida|A linha [0] não corresponde aos bytes recebidos.|The line [0] does not give back the bytes received.
 # 710-729: ladder reconstruction
+710|Reconstrução do ladder - linha de uma função sem forma em ladder, não desenhada. [0] = função|A função [0] não tem forma em ladder, a linha não foi desenhada.|Function [0] has no ladder form, the line was not drawn.
+711|Reconstrução do ladder - linha que lê um buffer que nenhuma linha anterior desta reconstrução gravou. [0] = buffer|O buffer [0] é lido antes de ser gravado.|Buffer [0] is read before any line stored it.
+712|Reconstrução do ladder - buffer fora de B0 a B15. [0] = buffer|O buffer [0] está fora de B0 a B15.|Buffer [0] is outside B0 to B15.
+713|Reconstrução do ladder - lógica que precisa de mais de 10 colunas|A lógica precisaria de mais de 10 colunas.|The logic would need more than 10 columns.
+714|Reconstrução do ladder - lógica que precisa de mais de 8 linhas|A lógica precisaria de mais de 8 linhas.|The logic would need more than 8 rows.
+715|Reconstrução do ladder - bobina cuja coluna já está ocupada. [0] = operando da bobina|A coluna da bobina [0] já está ocupada.|The column of coil [0] is already taken.
+716|Reconstrução do ladder - NOT de um buffer para um buffer|NOT de um buffer para outro buffer perderia a negação.|NOT of a buffer into a buffer would lose its negation.
+717|Reconstrução do ladder - temporizador sem preset na tabela de temporizadores, desenhado com valores provisórios. [0] = número|O temporizador [0] não tem preset na tabela, preset e base provisórios.|Timer [0] has no preset in the timers table, placeholder preset and base written.
+718|Reconstrução do ladder - contador sem preset na tabela de contadores, desenhado com valores provisórios. [0] = número|O contador [0] não tem preset na tabela, preset provisório.|Counter [0] has no preset in the counters table, placeholder preset written.
+719|Reconstrução do ladder - contador rápido sem linha de preset, desenhado com valor provisório. [0] = número|O contador rápido [0] não tem preset, preset provisório.|Fast counter [0] has no preset line, placeholder preset written.
+720|Reconstrução do ladder - entrada de contador (não a última) com mais de uma linha. [0] = entrada|A entrada [0] do contador ocupa mais de uma linha.|Counter input [0] spans more than one row.
+721|Reconstrução do ladder - argumento ausente ou que não é um operando com endereço. [0] = argumento|O argumento [0] não é um operando com endereço.|Argument [0] is not an operand with an address.
+722|Reconstrução do ladder - linha de borda ou comparação cujo destino não é um buffer. [0] = destino|O destino [0] não é um buffer.|Destination [0] is not a buffer.
+723|Reconstrução do ladder - contador up-down sem nenhuma saída|O contador up-down não tem saída.|The up/down counter has no output.
+724|Reconstrução do ladder - nenhuma lógica reconstruída, uma lógica vazia mantida|Nenhuma lógica foi reconstruída.|No logic was rebuilt.
+725|Reconstrução do ladder - mais lógicas do que um programa comporta, reconstrução parada. [0] = máximo|O programa já tem [0] lógicas, a reconstrução parou aqui.|The program already holds [0] logics, the rebuild stopped here.
+726|Reconstrução do ladder - linha depois da última lógica completa, que não fecha nenhuma lógica|A linha não fecha nenhuma lógica.|The line closes no logic.
+727|Reconstrução do ladder - linha de uma lógica recusada. [0] = linha da recusa|Parte da lógica recusada na linha [0].|Part of the logic refused at line [0].
 # 730-749: symbol and recipe tables
 # 750-769: PID, clock and sharing table
 # 770-789: download and upload transfers

@@ -81,6 +81,10 @@ const std::vector<Command>& commands() {
          "xref FILE.vlp [OPERAND]  every use of every operand (or of one) in the project: the "
          "operand, then its place; 1 if the operand is used nowhere",
          &runXref},
+        {"rebuild",
+         "rebuild [FILE|-] [--presets FILE] [--out FILE.vlp] [--overwrite]  ladder logics rebuilt "
+         "from expression lines, as an upload draws them",
+         &runRebuild},
     };
     return table;
 }

@@ -30,11 +30,12 @@ int runFrame(Context& ctx);
 int runFrames(Context& ctx);
 int runHeader(Context& ctx);
 int runSend(Context& ctx);
-
-// The frame of "CODE [BYTE...]" arguments (code decimal, bytes hex); nothing after printing why.
-std::optional<Bytes> commandFrame(Context& ctx, const char* usage);
 int runFind(Context& ctx);
 int runReplace(Context& ctx);
 int runXref(Context& ctx);
+int runRebuild(Context& ctx);
+
+// The frame of "CODE [BYTE...]" arguments (code decimal, bytes hex); nothing after printing why.
+std::optional<Bytes> commandFrame(Context& ctx, const char* usage);
 
 } // namespace velmora::cli

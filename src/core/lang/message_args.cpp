@@ -80,6 +80,18 @@ constexpr std::array kTable = {
     MessageArguments{msg::kDecodeOperandMisfit, 3},
     MessageArguments{msg::kDecodeNotBack, 1},
     // 710-729: ladder reconstruction
+    MessageArguments{msg::kRebuildNoLadderForm, 1},
+    MessageArguments{msg::kRebuildBufferUnset, 1},
+    MessageArguments{msg::kRebuildBufferRange, 1},
+    MessageArguments{msg::kRebuildCoilTaken, 1},
+    MessageArguments{msg::kRebuildNoTimer, 1},
+    MessageArguments{msg::kRebuildNoCounter, 1},
+    MessageArguments{msg::kRebuildNoFastPreset, 1},
+    MessageArguments{msg::kRebuildInputRows, 1},
+    MessageArguments{msg::kRebuildNotOperand, 1},
+    MessageArguments{msg::kRebuildNotBufferDestination, 1},
+    MessageArguments{msg::kRebuildTooManyLogics, 1},
+    MessageArguments{msg::kRebuildRefusedRung, 1},
     // 730-749: symbol and recipe tables
     // 750-769: PID, clock and sharing table
     // 770-789: download and upload transfers

@@ -88,6 +88,24 @@ inline constexpr int kDecodeNotHex = 695;        // a decode input line that is 
 inline constexpr int kDecodeOperandMisfit = 696; // [0] operand, [1] byte position, [2] function
 inline constexpr int kDecodeNotBack = 697;       // [0] the line read
 // 710-729: ladder reconstruction
+inline constexpr int kRebuildNoLadderForm = 710; // [0] function of a line with no ladder form
+inline constexpr int kRebuildBufferUnset = 711;  // [0] buffer read before this rebuild stored it
+inline constexpr int kRebuildBufferRange = 712;  // [0] buffer outside B0 ... B15
+inline constexpr int kRebuildColumns = 713;      // a rung wider than 10 element columns
+inline constexpr int kRebuildRows = 714;         // a rung higher than 8 rows
+inline constexpr int kRebuildCoilTaken = 715;    // [0] coil whose column is taken
+inline constexpr int kRebuildNotBufferToBuffer = 716;    // NOT of a buffer into a buffer
+inline constexpr int kRebuildNoTimer = 717;              // [0] timer without a preset row
+inline constexpr int kRebuildNoCounter = 718;            // [0] counter without a preset row
+inline constexpr int kRebuildNoFastPreset = 719;         // [0] fast counter without a preset line
+inline constexpr int kRebuildInputRows = 720;            // [0] counter input spanning rows
+inline constexpr int kRebuildNotOperand = 721;           // [0] argument that is not an operand
+inline constexpr int kRebuildNotBufferDestination = 722; // [0] edge/comparison destination
+inline constexpr int kRebuildNoOutput = 723;             // up/down counter without an output
+inline constexpr int kRebuildNothing = 724;              // no logic was rebuilt
+inline constexpr int kRebuildTooManyLogics = 725;        // [0] the most logics a program holds
+inline constexpr int kRebuildClosesNoRung = 726;         // a line after the last completed logic
+inline constexpr int kRebuildRefusedRung = 727;          // [0] line number of the refusal
 // 730-749: symbol and recipe tables
 // 750-769: PID, clock and sharing table
 // 770-789: download and upload transfers
