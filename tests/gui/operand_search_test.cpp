@@ -214,6 +214,29 @@ private slots:
         QCOMPARE(filter->text(), QStringLiteral("%Q0.3"));
         QCOMPARE(grid->rowCount(), 2);
     }
+    void crossReferenceGoesToThePanelPage() {
+        action("miReferenciaCruzada")->trigger();
+        auto* xref = window_->findChild<TFrmReferenciaCruzada*>("TFrmReferenciaCruzada");
+        QVERIFY(xref != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(xref));
+        xref->findChild<QLineEdit*>("EditFiltroReferencia")->setText("%MW2");
+        auto* grid = xref->findChild<QTableWidget*>("SGReferenciaCruzada");
+        int panelRow = -1;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            const QString place = grid->item(r, 2)->text();
+            if (place.startsWith(QStringLiteral("IHM, página 3,")) ||
+                place.startsWith(QStringLiteral("HMI, page 3,"))) {
+                panelRow = r;
+            }
+        }
+        QVERIFY2(panelRow >= 0, "no row for the panel field of page 3");
+        const QRect cell = grid->visualItemRect(grid->item(panelRow, 2));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(window_->currentPage(), MainWindow::HmiPage);
+        QVERIFY(ws().hmiEditor.currentPage() != nullptr);
+        QCOMPARE(ws().hmiEditor.currentPage()->ID_PAGINA, 3);
+    }
 };
 
 QTEST_MAIN(OperandSearchTest)

@@ -59,6 +59,8 @@ private:
     void wireSearch();
     // Follows a search: the ladder page, the open logic in view and the cursor on the cell.
     void followSearch(const ladder::ViewUpdate& update);
+    // Shows the panel page with this number in the panel editor (a cross-reference row).
+    void showPanelPage(int pageId);
     // An operand being entered in EditValor ends as by Escape before undo and redo.
     void endOperandEntry();
     void follow(const ladder::EditResult& result);

@@ -8,6 +8,7 @@
 #include "core/session/operand_search_commands.h"
 #include "gui/adapters/qt_text.h"
 #include "gui/app/main_window.h"
+#include "gui/hmi/hmi_page.h"
 #include "gui/ladder/frm_referencia_cruzada.h"
 #include "gui/ladder/frm_substitui_endereco.h"
 #include "gui/ladder/ladder_page.h"
@@ -46,6 +47,10 @@ TFrmReferenciaCruzada* LadderTools::showCrossReference(const QString& filter) {
         crossReference_ = new TFrmReferenciaCruzada(ws, &window_);
         crossReference_->setWindowFlag(Qt::Window);
         crossReference_->goTo = [this, &ws](const OperandUse& use) {
+            if (use.place == OperandUse::Place::Hmi) {
+                showPanelPage(use.page);
+                return;
+            }
             // Cells of the edited program only; the other slots are listed, not opened.
             if (use.place != OperandUse::Place::Ladder || use.slot != ws.ladder.program.slot) {
                 return;
@@ -59,6 +64,26 @@ TFrmReferenciaCruzada* LadderTools::showCrossReference(const QString& filter) {
     }
     crossReference_->showFor(filter);
     return crossReference_;
+}
+
+void LadderTools::showPanelPage(int pageId) {
+    hmi::tpagina* found = nullptr;
+    for (const auto& list : workspace().project.hmi.lists) {
+        for (const auto& group : list) {
+            for (std::size_t i = 1; i < group->pages.size() && found == nullptr; ++i) {
+                if (group->pages[i]->ID_PAGINA == pageId) {
+                    found = group->pages[i].get();
+                }
+            }
+        }
+    }
+    gui::HmiPage* panel = window_.hmiPage();
+    if (found == nullptr || panel == nullptr) {
+        return;
+    }
+    window_.showPage(MainWindow::HmiPage);
+    panel->run(
+        [found](hmi::HmiEditor& editor, hmi::HmiEnv& env) { return editor.showPage(env, found); });
 }
 
 void LadderTools::wireSearch() {
