@@ -1,3 +1,4 @@
+#include "core/hmi/hmi_program.h"
 #include "core/project/file_commands.h"
 #include "core/project/home.h"
 #include "core/project/program_files.h"
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <filesystem>
@@ -170,6 +172,16 @@ private slots:
     void hmiProgramExportedAndImportedThroughTheMenus() {
         const fs::path folder = home() / "projetos";
         QVERIFY(!openProject(folder, "painel").empty());
+        // A group added behind the editor's back: the tree knows it only after the import.
+        hmi::appendGroup(ws().project.hmi, hmi::GroupList::Navigation, "TRAZIDO");
+        auto* tree = window_->findChild<QTreeWidget*>("treeviewIHM");
+        QVERIFY(tree != nullptr);
+        const auto treeHolds = [tree](const char* name) {
+            return !tree->findItems(QString::fromLatin1(name),
+                                    Qt::MatchStartsWith | Qt::MatchRecursive)
+                        .isEmpty();
+        };
+        QVERIFY(!treeHolds("TRAZIDO"));
         files_.queue(folder / "tela");
         trigger("miExportarIHM");
         QCOMPARE(files_.asked.back().request.filters[0].caption,
@@ -182,6 +194,7 @@ private slots:
                  std::string("Programa de IHM Velmora"));
         QVERIFY(prompts_.shown.empty());
         QVERIFY(ws().project.record.modified);
+        QVERIFY(treeHolds("TRAZIDO")); // the panel editor's tree follows the imported program
 
         // A file that is no HMI program: an error box, the project left unmarked.
         trigger("miSalvar");
