@@ -108,8 +108,10 @@ int runSend(Context& ctx) {
     std::unique_ptr<Link> link;
     comm::Comunicacao comm;
     if (port == "SIMULADOR") {
-        const std::filesystem::path folder =
-            o.exchange ? std::filesystem::path(*o.exchange) : ctx.homeFolder();
+        const std::filesystem::path folder = o.exchange ? std::filesystem::path(*o.exchange)
+                                             : settings.pastaSimulador.empty()
+                                                 ? ctx.homeFolder()
+                                                 : std::filesystem::path(settings.pastaSimulador);
         link = std::make_unique<comm::FileExchangeLink>(folder, linkTimers);
         comm.countReceives = false;
     } else {

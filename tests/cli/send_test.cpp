@@ -73,6 +73,18 @@ TEST(SendCommand, AnsweredThroughAnExchangeFolder) {
     EXPECT_EQ(r.out, "frame\t92\t5A 54 36 34 30 20 20 20 20 20 20 20 20 20 20 20\n");
 }
 
+TEST(SendCommand, TheExchangeFolderSettingIsUsedWithoutTheOption) {
+    InProcessController c;
+    velmora::test::TempFolder home{"velmora-send-home"};
+    {
+        std::ofstream cfg(home.path() / "configvlm.cfg", std::ios::binary);
+        cfg << "PORTA DE COM = SIMULADOR\r\nPASTA SIMULADOR = " << c.dir.path().string() << "\r\n";
+    }
+    const auto r = run({"send", "1", "--home", home.path().string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "frame\t2\t00\n");
+}
+
 TEST(SendCommand, ABadAnswerIsResentAndTheNextOneTaken) {
     InProcessController c;
     c.sim.addFault(*plcsim::parseFault("bad-checksum"));

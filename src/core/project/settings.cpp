@@ -15,6 +15,7 @@ constexpr const char* kPorta = "PORTA DE COM";
 constexpr const char* kTempo = "TEMPOENTREBYTES";
 constexpr const char* kIdioma = "IDIOMA";
 constexpr const char* kManter = "MANTER LADDER";
+constexpr const char* kPasta = "PASTA SIMULADOR";
 
 std::string projectKey(int entry) {
     return "PROJETO 0" + std::to_string(entry);
@@ -96,6 +97,8 @@ SettingsReadResult parseSettings(const std::vector<std::string>& lines, Settings
             }
         } else if (key == kPorta) {
             settings.porta = text::cut(value, Settings::kPortCapacity);
+        } else if (key == kPasta) {
+            settings.pastaSimulador = text::cut(value, Settings::kPathCapacity);
         } else if (key == kManter) {
             settings.manterLadder = value == "TRUE";
         } else if (key == kTempo) {
@@ -162,6 +165,10 @@ std::vector<std::string> formatSettings(const Settings& settings, int language) 
     }
     lines.push_back(std::string(kPorta) + " = " + oneLine(settings.porta));
     lines.push_back(std::string(kTempo) + " = " + std::to_string(settings.tempoEntreBytes));
+    // Written only when chosen, so a file without it reads and writes back unchanged.
+    if (!settings.pastaSimulador.empty() && !holdsLineBreak(settings.pastaSimulador)) {
+        lines.push_back(std::string(kPasta) + " = " + settings.pastaSimulador);
+    }
     lines.push_back(std::string(kIdioma) + " = " + std::to_string(language));
     for (int entry = 4; entry >= 1; --entry) {
         const std::string& path = settings.recentes[static_cast<std::size_t>(entry - 1)];

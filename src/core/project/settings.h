@@ -51,6 +51,7 @@ struct Settings {
 
     DisplayMode modoExibicao = DisplayMode::None;
     std::string porta;                   // serial device path, or "SIMULADOR"
+    std::string pastaSimulador;          // the exchange folder; empty: the start-up folder
     int tempoEntreBytes = 0;             // the link adjusts it
     bool manterLadder = false;           // TbMantendo down
     std::array<std::string, 4> recentes; // entries 01 (most recent) ... 04

@@ -49,8 +49,12 @@ const std::string kFullFile = "MODO EXIBICAO = B\r\n"
 
 TEST_F(SettingsFile, ReadWriteReadGivesTheSameFile) {
     for (const std::string& original :
-         {kFullFile, std::string("\r\nPORTA DE COM = \r\nTEMPOENTREBYTES = -3\r\nIDIOMA = 0\r\n"
-                                 "PROJETO 01 = /p/x.vlp\r\nMANTER LADDER = FALSE\r\n")}) {
+         {kFullFile,
+          std::string("\r\nPORTA DE COM = \r\nTEMPOENTREBYTES = -3\r\nIDIOMA = 0\r\n"
+                      "PROJETO 01 = /p/x.vlp\r\nMANTER LADDER = FALSE\r\n"),
+          std::string("\r\nPORTA DE COM = SIMULADOR\r\nTEMPOENTREBYTES = 0\r\n"
+                      "PASTA SIMULADOR = /home/ana/troca\r\nIDIOMA = 0\r\n"
+                      "MANTER LADDER = FALSE\r\n")}) {
         write(original);
         Settings settings;
         Language lang = languages(2);
@@ -64,6 +68,7 @@ TEST_F(SettingsFile, ReadWriteReadGivesTheSameFile) {
         EXPECT_TRUE(LeConfiguracoes(file(), again, lang2).found);
         EXPECT_EQ(again.recentes, settings.recentes);
         EXPECT_EQ(again.porta, settings.porta);
+        EXPECT_EQ(again.pastaSimulador, settings.pastaSimulador);
         EXPECT_EQ(lang2.current, lang.current);
     }
 }
@@ -94,6 +99,7 @@ TEST_F(SettingsFile, MissingFileKeepsTheValuesWhenNeverSet) {
     EXPECT_FALSE(LeConfiguracoes(file(), s, lang).found);
     EXPECT_EQ(s.modoExibicao, DisplayMode::None);
     EXPECT_EQ(s.porta, "");
+    EXPECT_EQ(s.pastaSimulador, "");
     EXPECT_EQ(s.tempoEntreBytes, 0);
     EXPECT_EQ(lang.current, 0);
     EXPECT_FALSE(s.manterLadder);
