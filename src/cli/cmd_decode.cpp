@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/shared.h"
 
+#include "core/comm/frame.h"
 #include "core/comm/upload_decoder.h"
 #include "core/lang/message_args.h"
 #include "core/text/cp1252.h"
@@ -35,42 +36,6 @@ std::string_view trimmed(std::string_view s) {
         s.remove_suffix(1);
     }
     return s;
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
-// The bytes of "02 00 B7 01" or "0200B701"; nullopt when it is not whole hex pairs.
-std::optional<std::vector<std::uint8_t>> hexPairs(std::string_view text) {
-    std::vector<std::uint8_t> bytes;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (isBlank(text[i])) {
-            ++i;
-            continue;
-        }
-        if (i + 1 >= text.size()) {
-            return std::nullopt;
-        }
-        const int high = hexDigit(text[i]);
-        const int low = hexDigit(text[i + 1]);
-        if (high < 0 || low < 0) {
-            return std::nullopt;
-        }
-        bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
-        i += 2;
-    }
-    return bytes;
 }
 
 // The closing lines of `code`: "size N" and "checksum XX".
@@ -123,7 +88,7 @@ int runDecode(Context& ctx) {
         if (field.empty()) {
             continue;
         }
-        const auto bytes = hexPairs(field);
+        const auto bytes = comm::parseHexPairs(field);
         if (!bytes) {
             *ctx.err << "line " << n << ": "
                      << text::cp1252ToUtf8(language->text(msg::kDecodeNotHex)) << "\n";
