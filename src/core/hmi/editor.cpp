@@ -417,6 +417,28 @@ HmiViewUpdate HmiEditor::masterGroup(HmiEnv& env) {
 
 // ---- Pages ----
 
+namespace {
+
+// The page dialog until it is cancelled or accepts a number no other page than `self` has;
+// a number in use is said and the dialog shown again with what was typed.
+std::optional<PageDialogValues> askPageValues(HmiEnv& env, PageDialogRequest request,
+                                              const tpagina* self) {
+    for (;;) {
+        std::optional<PageDialogValues> values = env.dialogs.editPage(request);
+        if (!values || !pageNumberUsed(env.program, values->numero, self)) {
+            return values;
+        }
+        env.prompts.information(messageText(env, kMsgPageNumberTaken));
+        request.nome = values->nome;
+        request.descricao = values->descricao;
+        request.numero = values->numero;
+        request.nivel = values->nivel;
+        request.endereco = values->endereco;
+    }
+}
+
+} // namespace
+
 HmiViewUpdate HmiEditor::newPage(HmiEnv& env) {
     tgrupo* group = selection_.kind == NodeKind::Group ? selection_.group : nullptr;
     if (group == nullptr) {
@@ -425,21 +447,9 @@ HmiViewUpdate HmiEditor::newPage(HmiEnv& env) {
     PageDialogRequest request;
     request.mode = modeOf(selection_.list);
     request.numero = freePageNumber(env.program);
-    std::optional<PageDialogValues> values;
-    for (;;) {
-        values = env.dialogs.editPage(request);
-        if (!values) {
-            return {};
-        }
-        if (!pageNumberUsed(env.program, values->numero, nullptr)) {
-            break;
-        }
-        env.prompts.information(messageText(env, kMsgPageNumberTaken));
-        request.nome = values->nome;
-        request.descricao = values->descricao;
-        request.numero = values->numero;
-        request.nivel = values->nivel;
-        request.endereco = values->endereco;
+    const std::optional<PageDialogValues> values = askPageValues(env, request, nullptr);
+    if (!values) {
+        return {};
     }
     tpagina* page = appendPage(env.program, *group, values->numero, values->nome);
     if (page == nullptr) {
@@ -468,21 +478,9 @@ HmiViewUpdate HmiEditor::editPage(HmiEnv& env) {
     request.nivelEnabled = page->LINK_OP1 == nullptr && page->LINK_OP2 == nullptr;
     request.endereco = page->ENDALARME;
     request.previousName = page->NOME;
-    std::optional<PageDialogValues> values;
-    for (;;) {
-        values = env.dialogs.editPage(request);
-        if (!values) {
-            return {};
-        }
-        if (!pageNumberUsed(env.program, values->numero, page)) {
-            break;
-        }
-        env.prompts.information(messageText(env, kMsgPageNumberTaken));
-        request.nome = values->nome;
-        request.descricao = values->descricao;
-        request.numero = values->numero;
-        request.nivel = values->nivel;
-        request.endereco = values->endereco;
+    const std::optional<PageDialogValues> values = askPageValues(env, request, page);
+    if (!values) {
+        return {};
     }
     HmiViewUpdate u;
     const bool changed = values->nome != page->NOME || values->descricao != page->DESCRICAO ||
