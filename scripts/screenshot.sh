@@ -8,8 +8,9 @@
 # (ladder-editvalor-timer.png), the copy-block dialog (copy-block-dialog.png), the panel's
 # page and field dialogs (hmi-page-dialog.png, hmi-field-dialog.png), both pages of the
 # general configuration (config-geral-*.png), the Projeto menu with its Import and Export
-# entries (menu-projeto-importar-exportar.png), the replace dialog (replace-operand-dialog.png)
-# and the cross reference (cross-reference.png).
+# entries (menu-projeto-importar-exportar.png), the replace dialog (replace-operand-dialog.png),
+# the cross reference (cross-reference.png), the panel editor (hmi-editor.png) and the
+# communication monitor after a few frames (communication-monitor.png).
 # Needs a release build (make build-release) and xvfb, xauth and imagemagick (make deps).
 set -euo pipefail
 cd "$(dirname "$0")/.."

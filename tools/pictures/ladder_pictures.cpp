@@ -39,6 +39,7 @@ namespace velmora::pictures {
 // hmi_pictures.cpp: the panel editor's page and field dialogs.
 void shootHmiDialogs(const QString& folder, const std::filesystem::path& shippedData);
 void shootHmiEditor(const QString& folder, const std::filesystem::path& shippedData);
+void shootCommWindow(const QString& folder, const std::filesystem::path& shippedData);
 } // namespace velmora::pictures
 
 namespace {
@@ -341,6 +342,7 @@ int main(int argc, char** argv) {
         shootReplaceDialog(folder);
         shootCrossReference(folder);
         pictures::shootHmiEditor(folder, kData);
+        pictures::shootCommWindow(folder, kData);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velmora-pictures: %s\n", e.what());
         return 1;
