@@ -74,6 +74,16 @@ inline constexpr int kDecodeOperandMisfit = 696; // [0] operand, [1] byte positi
 inline constexpr int kDecodeNotBack = 697;       // [0] the line read
 // 710-729: ladder reconstruction
 // 730-749: symbol and recipe tables
+inline constexpr int kRecipeProblemValue = 730;     // [0] recipe, [1] column, [2] value
+inline constexpr int kRecipeProblemOperand = 731;   // [0] column, [1] operand
+inline constexpr int kRecipeProblemCount = 732;     // [0] recipes, [1] recipes that fit
+inline constexpr int kRecipeProblemColumns = 733;   // [0] columns
+inline constexpr int kRecipeValueRange = 734;       // a typed value outside 0 ... 65535
+inline constexpr int kRecipeNoMoreFit = 735;        // [0] recipes that fit
+inline constexpr int kRecipeColumnWouldNotFit = 736; // another column: the recipes no longer fit
+inline constexpr int kRecipeTooManyColumns = 737;   // the 124th column
+inline constexpr int kRecipeNoOperandYet = 738;     // a value typed before any operand
+inline constexpr int kRecipeTooManyValues = 739;    // more values than columns
 // 750-769: PID, clock and sharing table
 // 770-789: download and upload transfers
 // 790-809: online monitoring

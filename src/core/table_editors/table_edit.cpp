@@ -6,7 +6,8 @@
 namespace velmora::tables {
 
 std::string refusalText(const Language& language, const TableRefusal& refusal) {
-    return refusal.message == 0 ? storableTextRefusal() : language.text(refusal.message);
+    return refusal.message == 0 ? storableTextRefusal()
+                                : language.text(refusal.message, refusal.arguments);
 }
 
 } // namespace velmora::tables

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -12,7 +13,11 @@ namespace velmora::tables {
 // Why an entry was refused: a message number, or 0 for the typed-text refusal (";" or a
 // control character, which the table sections cannot store).
 struct TableRefusal {
+    TableRefusal() = default;
+    explicit TableRefusal(int number, std::string joined = {})
+        : message(number), arguments(std::move(joined)) {}
     int message = 0;
+    std::string arguments; // the message's arguments, joined
     bool operator==(const TableRefusal&) const = default;
 };
 
