@@ -53,6 +53,15 @@ const std::vector<Command>& commands() {
          "import-program FILE.vlp IN.vlm  a program file added as the next slot and the project "
          "saved; prints the slot and the name",
          &runImportProgram},
+        {"symbols",
+         "symbols FILE.vlp [--row ADDRESS SYMBOL COMMENT]... [--insert-all] [--sort "
+         "address|symbol] [--out OUT.vlp]  the symbol table after the window's rules; 1 if "
+         "refused",
+         &runSymbols},
+        {"recipes",
+         "recipes FILE.vlp [--operand OP]... [--recipe V[,V...]]... [--summary] [--out "
+         "OUT.vlp]  the recipe table after the window's rules; 1 if refused",
+         &runRecipes},
     };
     return table;
 }

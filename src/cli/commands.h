@@ -22,5 +22,7 @@ int runHmiUpload(Context& ctx);
 int runDecode(Context& ctx);
 int runExportProgram(Context& ctx);
 int runImportProgram(Context& ctx);
+int runSymbols(Context& ctx);
+int runRecipes(Context& ctx);
 
 } // namespace velmora::cli
