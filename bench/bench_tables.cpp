@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -17,20 +18,36 @@ OperandLimits roomyLimits() {
     MemoryMap map;
     for (std::size_t i = 0; i < kMapKeyCount; ++i) {
         const auto key = static_cast<MapKey>(i);
-        map[key] = mapKeyName(key).substr(0, 3) == "TAM" ? 0x2000 : 0x100;
+        map[key] = mapKeyName(key).substr(0, 3) == "TAM" ? 0x4000 : 0x100;
     }
     return LimitesOperandos(map);
 }
 
-// 20 contacts per logic over rows 0 ... 1 of element columns 0 ... 9; the addresses repeat
-// every 200 logics, so about 4,000 distinct ones.
-ladder::TPrograma bigProgram() {
+// About 4,000 distinct word and bit addresses the limit table accepts.
+std::vector<std::string> distinctAddresses(const OperandLimits& limits) {
+    std::vector<std::string> out;
+    for (const char* area : {"%M", "%MW", "%MB", "%MRR", "%MRE", "%MWRR", "%MWRE", "%MBRR", "%MBRE",
+                             "%SB", "%S", "%SW"}) {
+        for (int n = 0; n < 4000 && out.size() < 4000; ++n) {
+            const std::string a = area + std::to_string(n);
+            if (OperandoNaFaixa(limits, a)) {
+                out.push_back(a);
+            }
+        }
+    }
+    return out;
+}
+
+// 20 operand cells per logic over rows 0 ... 1 of element columns 0 ... 9, walking the
+// addresses round, so every address occurs about five times.
+ladder::TPrograma bigProgram(const std::vector<std::string>& addresses) {
     ladder::TPrograma p;
     ladder::setLogicCount(p, ladder::kMaxLogics);
+    std::size_t next = 0;
     for (int i = 1; i <= ladder::kMaxLogics; ++i) {
         for (int k = 0; k < 20; ++k) {
-            const int n = (i % 200) * 20 + k;
-            p.logic(i).element(k % 10, k / 10).set("CNA1001000#%M" + std::to_string(n));
+            const std::string& a = addresses[next++ % addresses.size()];
+            p.logic(i).element(k % 10, k / 10).set("CNA1001000#" + a);
         }
     }
     return p;
@@ -38,7 +55,7 @@ ladder::TPrograma bigProgram() {
 
 void BM_InsertAll(benchmark::State& run) {
     const OperandLimits limits = roomyLimits();
-    const ladder::TPrograma program = bigProgram();
+    const ladder::TPrograma program = bigProgram(distinctAddresses(limits));
     int added = 0;
     for (auto _ : run) {
         tables::SymbolTable table;

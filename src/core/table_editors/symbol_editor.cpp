@@ -6,7 +6,9 @@
 #include "core/text/strings.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_set>
+#include <utility>
 
 namespace velmora::tables {
 
@@ -209,10 +211,17 @@ bool SymbolTableEditor::sort(int column) {
         table_.rows.pop_back();
     }
     if (column == kAddressColumn) {
-        std::stable_sort(table_.rows.begin(), table_.rows.end(),
-                         [](const SymbolRow& a, const SymbolRow& b) {
-                             return operandLess(a.address, b.address);
-                         });
+        // The operand order of operandLess, its key computed once per row.
+        std::vector<std::pair<std::array<long long, 3>, SymbolRow>> keyed;
+        keyed.reserve(table_.rows.size());
+        for (auto& row : table_.rows) {
+            keyed.emplace_back(operandSortKey(row.address), std::move(row));
+        }
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < keyed.size(); ++i) {
+            table_.rows[i] = std::move(keyed[i].second);
+        }
     } else {
         std::stable_sort(
             table_.rows.begin(), table_.rows.end(),

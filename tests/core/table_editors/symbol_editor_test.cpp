@@ -1,10 +1,12 @@
 #include "core/table_editors/symbol_editor.h"
 
 #include "core/ladder/model/cell.h"
+#include "core/operands/operand_class.h"
 #include "core/operands/operand_tables.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace velmora::tables {
@@ -231,6 +233,31 @@ TEST(SymbolEditor, UndoRestoresNewestFirstAndCloseRemovesEmptyRows) {
 TEST(SymbolEditor, UnknownAddressReadsAsItself) {
     const SymbolTable table = sample();
     EXPECT_EQ(SimboloDoEndereco(table, "%M77"), "%M77");
+}
+
+} // namespace
+} // namespace velmora::tables
+
+namespace velmora::tables {
+namespace {
+
+TEST(SymbolEditor, AddressSortIsTheStableOperandOrder) {
+    const std::vector<std::string> addresses = {"%MW10", "%M2",  "",       "%I0.7", "%Q1.0", "%M10",
+                                                "%I0.1", "%MW2", "%TM.F1", "%Q0.3", "%M2",   "%KW4",
+                                                "%M1",   "",     "%I1.0",  "%MB3",  "%MW10", "X"};
+    SymbolTable table;
+    table.rows.clear();
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        table.rows.push_back({addresses[i], "", std::to_string(i)});
+    }
+    table.rows.push_back({"%M9", "", "last"}); // not empty: stays in the sort
+    std::vector<SymbolRow> expected = table.rows;
+    std::stable_sort(expected.begin(), expected.end(), [](const SymbolRow& a, const SymbolRow& b) {
+        return operandLess(a.address, b.address);
+    });
+    SymbolTableEditor editor(table, limits());
+    editor.sort(0);
+    EXPECT_EQ(table.rows, expected);
 }
 
 } // namespace
