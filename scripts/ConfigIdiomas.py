@@ -48,6 +48,7 @@ ARGUMENTS = {
     710: 1, 711: 1, 712: 1, 715: 1, 717: 1, 718: 1, 719: 1, 720: 1, 721: 1, 722: 1,
     725: 1, 727: 1,
     # 730-749: symbol and recipe tables
+    730: 3, 731: 2, 732: 2, 733: 1, 735: 1,
     # 750-769: PID, clock and sharing table
     # 770-789: download and upload transfers
     # 790-809: online monitoring
@@ -645,6 +646,16 @@ ROWS = r"""
 726|Reconstrução do ladder - linha depois da última lógica completa, que não fecha nenhuma lógica|A linha não fecha nenhuma lógica.|The line closes no logic.
 727|Reconstrução do ladder - linha de uma lógica recusada. [0] = linha da recusa|Parte da lógica recusada na linha [0].|Part of the logic refused at line [0].
 # 730-749: symbol and recipe tables
+730|Tabela de receitas - valor que o envio não pode transmitir (velmora-cli check, preparação do envio). [0] = receita, [1] = coluna, [2] = valor|Receita [0], coluna [1]: "[2]" não é um número de 0 a 65535.|Recipe [0], column [1]: "[2]" is not a number from 0 to 65535.
+731|Tabela de receitas - operando de coluna que o envio não pode transmitir (velmora-cli check, preparação do envio). [0] = coluna, [1] = operando|Coluna [0] da tabela de receitas: "[1]" não é um operando word válido deste controlador.|Recipe table column [0]: "[1]" is not a valid word operand of this controller.
+732|Tabela de receitas - receitas demais para a área de receitas (velmora-cli check, preparação do envio). [0] = receitas, [1] = máximo|A tabela de receitas tem [0] receitas, mas cabem no máximo [1].|The recipe table holds [0] recipes, but at most [1] fit.
+733|Tabela de receitas - colunas demais para os quadros de receita (velmora-cli check, preparação do envio). [0] = colunas|A tabela de receitas tem [0] colunas, mas cabem no máximo 123.|The recipe table has [0] columns, but at most 123 fit.
+734|Tabela de receitas - valor digitado recusado (caixa de erro)|O valor deve ser um número de 0 a 65535.|The value must be a number from 0 to 65535.
+735|Tabela de receitas - nova receita recusada (caixa de erro). [0] = máximo|Não cabem mais receitas: no máximo [0].|No more recipes fit: at most [0].
+736|Tabela de receitas - novo operando recusado porque as receitas existentes deixariam de caber (caixa de erro)|Com mais uma coluna as receitas existentes não caberiam mais na área de receitas.|With one more column the existing recipes would no longer fit the recipe area.
+737|Tabela de receitas - novo operando recusado (caixa de erro)|A tabela de receitas comporta no máximo 123 operandos.|The recipe table holds at most 123 operands.
+738|Tabela de receitas - valor digitado sem operando na tabela (caixa de erro)|Insira um operando antes de digitar valores.|Add an operand before typing values.
+739|velmora-cli recipes - receita com mais valores do que colunas (motivo da recusa)|A receita tem mais valores do que a tabela tem colunas.|The recipe has more values than the table has columns.
 # 750-769: PID, clock and sharing table
 # 770-789: download and upload transfers
 # 790-809: online monitoring

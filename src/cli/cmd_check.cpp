@@ -1,11 +1,14 @@
 // velmora-cli check FILE.vlp: compiles the project as a download would and lists every reason
 // it could not be sent (refused logics, repeated timers, counters and coils, operands without
-// an address, untranslatable logics, calls of slots that are not sent, a program too large),
-// then the warnings, the code size and checksum. Exit 1 when the program cannot be downloaded.
+// an address, untranslatable logics, calls of slots that are not sent, a program too large, a
+// recipe table it could not send), then the warnings, the code size and checksum. Exit 1 when
+// the program cannot be downloaded.
 #include "cli/commands.h"
 #include "cli/shared.h"
 
 #include "core/lang/message_args.h"
+#include "core/operands/operand_limits.h"
+#include "core/table_editors/recipe_editor.h"
 #include "core/tables/symbol_table.h"
 #include "core/text/cp1252.h"
 
@@ -53,6 +56,12 @@ int runCheck(Context& ctx) {
         (d.blocking ? errors : warnings) += 1;
         *ctx.out << text::cp1252ToUtf8(compiler::diagnosticText(d, language)) << "\n";
     }
+    // The recipe table: what a download could not send stops it as well.
+    const auto problems = tables::recipeProblems(project.recipes, LimitesOperandos(map));
+    for (const auto& p : problems) {
+        ++errors;
+        *ctx.out << text::cp1252ToUtf8(tables::recipeProblemText(language, p)) << "\n";
+    }
     char sum[8];
     std::snprintf(sum, sizeof sum, "%02X", static_cast<unsigned>(r.checksum));
     *ctx.out << text::cp1252ToUtf8(language.text(
@@ -60,7 +69,7 @@ int runCheck(Context& ctx) {
                     joinArguments({std::to_string(r.codeSize), std::to_string(r.programArea), sum,
                                    std::to_string(errors), std::to_string(warnings)})))
              << "\n";
-    return r.downloadable() ? 0 : 1;
+    return r.downloadable() && problems.empty() ? 0 : 1;
 }
 
 } // namespace velmora::cli

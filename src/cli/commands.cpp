@@ -85,6 +85,15 @@ const std::vector<Command>& commands() {
          "rebuild [FILE|-] [--presets FILE] [--out FILE.vlp] [--overwrite]  ladder logics rebuilt "
          "from expression lines, as an upload draws them",
          &runRebuild},
+        {"symbols",
+         "symbols FILE.vlp [--row ADDRESS SYMBOL COMMENT]... [--insert-all] [--sort "
+         "address|symbol] [--out OUT.vlp]  the symbol table after the window's rules; 1 if "
+         "refused",
+         &runSymbols},
+        {"recipes",
+         "recipes FILE.vlp [--operand OP]... [--recipe V[,V...]]... [--summary] [--out "
+         "OUT.vlp]  the recipe table after the window's rules; 1 if refused",
+         &runRecipes},
     };
     return table;
 }

@@ -93,6 +93,11 @@ constexpr std::array kTable = {
     MessageArguments{msg::kRebuildTooManyLogics, 1},
     MessageArguments{msg::kRebuildRefusedRung, 1},
     // 730-749: symbol and recipe tables
+    MessageArguments{msg::kRecipeProblemValue, 3},
+    MessageArguments{msg::kRecipeProblemOperand, 2},
+    MessageArguments{msg::kRecipeProblemCount, 2},
+    MessageArguments{msg::kRecipeProblemColumns, 1},
+    MessageArguments{msg::kRecipeNoMoreFit, 1},
     // 750-769: PID, clock and sharing table
     // 770-789: download and upload transfers
     // 790-809: online monitoring

@@ -229,18 +229,18 @@ int OrdemClasse(std::string_view cls) {
     return 0;
 }
 
-int ComparaOperandos(std::string_view a, std::string_view b) {
-    // The empty text sorts first; two empty texts are equal (a strict weak order needs it).
-    if (a.empty() || b.empty()) {
-        return a.empty() == b.empty() ? 0 : (a.empty() ? 2 : 1);
+std::array<long long, 3> operandSortKey(std::string_view s) {
+    // The empty text sorts first (class orders are never negative).
+    if (s.empty()) {
+        return {-1, -1, -1};
     }
-    const auto key = [](std::string_view s) {
-        const auto part = [](const std::string& t) { return toInt32(t).value_or(-1); };
-        return std::array<long long, 3>{OrdemClasse(ClasseOperando(s)), part(NumeroOperando(s)),
-                                        part(SufixoOperando(s))};
-    };
-    const auto ka = key(a);
-    const auto kb = key(b);
+    const auto part = [](const std::string& t) { return toInt32(t).value_or(-1); };
+    return {OrdemClasse(ClasseOperando(s)), part(NumeroOperando(s)), part(SufixoOperando(s))};
+}
+
+int ComparaOperandos(std::string_view a, std::string_view b) {
+    const auto ka = operandSortKey(a);
+    const auto kb = operandSortKey(b);
     if (ka < kb) {
         return 2;
     }

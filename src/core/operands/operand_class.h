@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -51,6 +52,10 @@ bool isNotNumber(std::string_view operand);
 
 // The sort position 0..39 of a class text; unlisted classes sort at 0 together with "I".
 int OrdemClasse(std::string_view cls);
+
+// The key ComparaOperandos compares (class order, number, suffix): sorting many texts
+// computes it once per text.
+std::array<long long, 3> operandSortKey(std::string_view operand);
 
 // Operand sort order: 2 when a sorts before b, 1 when b sorts before a, 0 when equal in order.
 // A strict weak order (two empty texts are equal).

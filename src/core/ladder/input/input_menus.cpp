@@ -4,6 +4,7 @@
 #include "core/ladder/input/input_controller.h"
 #include "core/ladder/model/cell.h"
 #include "core/lang/message_args.h"
+#include "core/table_editors/symbol_editor.h"
 #include "core/text/strings.h"
 
 #include <algorithm>
@@ -425,14 +426,17 @@ InputResult InputController::symbolItem() {
     if (!answer) {
         return result;
     }
-    std::string symbol = text::toUpperAscii(*answer);
-    symbol = symbol.substr(0, tables::kSymbolCapacity);
-    const std::string owner = tables::EnderecoDoSimbolo(env_.symbols, symbol);
-    if (!symbol.empty() && !owner.empty() && owner != operand) {
-        env_.prompts.information(env_.language.text(kMsgSymbolInUse));
+    // The symbol table window's own rule, so the two ways of naming an operand never differ.
+    if (const auto refusal =
+            tables::symbolRefusalFor(env_.symbols, env_.operands.limits, operand, *answer)) {
+        env_.prompts.information(tables::refusalText(env_.language, *refusal));
         return result;
     }
+    const std::string symbol = tables::normaliseSymbol(*answer);
+    const std::string before = tables::SimboloDoEndereco(env_.symbols, operand);
+    const bool had = tables::ExisteEndereco(env_.symbols, operand);
     tables::DefineSimbolo(env_.symbols, operand, symbol);
+    result.view.modified = !had || before != tables::SimboloDoEndereco(env_.symbols, operand);
     result.view.redrawOpenLogic = true;
     result.drawCursor = true;
     return result;

@@ -407,6 +407,34 @@ TEST(InputMenus, SymbolEditNamesTheOperandUnlessAnotherHasThatName) {
     EXPECT_EQ(rig.prompts.texts().size(), 1u);
 }
 
+TEST(InputMenus, SymbolEditUsesTheTableRuleAndMarksModified) {
+    InputRig rig;
+    rig.session.workingCopy.element(0, 0).set("CNA1001010#%I0.1");
+    rig.last = {0, 0};
+    struct Case {
+        const char* typed;
+        const char* shown; // empty: accepted
+        const char* symbol;
+    };
+    const Case cases[] = {{"M10", "M257", "%I0.1"},
+                          {"%x", "M258", "%I0.1"},
+                          {"42", "M257", "%I0.1"},
+                          {"bomba", "", "BOMBA"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        rig.prompts.shown.clear();
+        rig.prompts.queueInput(std::string(c.typed));
+        const InputResult r = rig.input->menuItem("miAlteraSimboloContato");
+        EXPECT_EQ(rig.prompts.texts(),
+                  *c.shown ? std::vector<std::string>{c.shown} : std::vector<std::string>{});
+        EXPECT_EQ(tables::SimboloDoEndereco(rig.symbols, "%I0.1"), c.symbol);
+        EXPECT_EQ(r.view.modified, *c.shown == '\0');
+    }
+    // The same name again changes nothing.
+    rig.prompts.queueInput(std::string("BOMBA"));
+    EXPECT_FALSE(rig.input->menuItem("miAlteraSimboloContato").view.modified);
+}
+
 TEST(InputMenus, ParameterItemsOpenTheirField) {
     InputRig rig;
     rig.session.workingCopy.element(1, 0).set("SMW1001000#%MW1#%MW2#%MW3");
