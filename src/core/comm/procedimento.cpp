@@ -6,6 +6,14 @@
 
 namespace velmora::comm {
 
+Bytes QuadroRelogio(const DateTime& t) {
+    auto b = [](int v) { return static_cast<std::uint8_t>(v & 0xFF); };
+    const Bytes data = {
+        b(t.second), b(t.minute), b(t.hour),      b(weekDayOf(t.year, t.month, t.day) + 1),
+        b(t.day),    b(t.month),  b(t.year >> 8), b(t.year)};
+    return *MontaQuadro(37, data);
+}
+
 ControleLink::ControleLink(Comunicacao& comm) : comm_(comm) {
     comm_.hooks.accepts = [this](const FrameEvent& e) { return aceita(e); };
     comm_.hooks.answer = [this](const FrameEvent& e) { TrataResposta(e); };

@@ -8,6 +8,7 @@
 // Monitoring and the timers read-back plug in as procedures of their own.
 
 #include "core/comm/comunicacao.h"
+#include "core/seams/clock.h"
 
 #include <functional>
 #include <memory>
@@ -33,6 +34,10 @@ inline constexpr int kMsgNoAnswer = 267;   // the controller did not answer
 inline constexpr int kMsgSendFailed = 259; // the frame could not be sent
 
 class ControleLink;
+
+// The set-clock frame (command 37): second, minute, hour, day of the week (1 Sunday ... 7
+// Saturday, from the date), day, month, year high byte, year low byte.
+Bytes QuadroRelogio(const DateTime& when);
 
 // A procedure's steps: which answer the current one takes and what follows it.
 class Procedimento {
