@@ -1,9 +1,11 @@
 // velmora-cli header FILE.vlp [--time "YYYY-MM-DD HH:MM:SS"]: the program header a download of
 // the project would carry, field by field, and its frame.
+// velmora-cli header --answer HEX...: the header a controller announced in a received answer 36.
 #include "cli/commands.h"
 #include "cli/shared.h"
 
 #include "core/comm/frame.h"
+#include "core/comm/frame_parser.h"
 #include "core/comm/sharing_table.h"
 #include "core/compiler/program_header.h"
 #include "core/hmi/hmi_events.h"
@@ -19,7 +21,8 @@ namespace velmora::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: velmora-cli header FILE.vlp [--time \"YYYY-MM-DD HH:MM:SS\"]\n";
+    "usage: velmora-cli header FILE.vlp [--time \"YYYY-MM-DD HH:MM:SS\"]\n"
+    "       velmora-cli header --answer HEX...\n";
 
 class FixedTime final : public Clock {
 public:
@@ -52,9 +55,44 @@ std::unique_ptr<Clock> takeClockOption(Context& ctx, bool& ok) {
     return clock;
 }
 
+// The fields of a received answer-36 frame given as hex pairs over the arguments.
+int printAnswer(Context& ctx) {
+    std::string hex;
+    for (std::size_t i = 1; i < ctx.args.size(); ++i) {
+        hex += ctx.args[i] + " ";
+    }
+    const auto bytes = ctx.args.size() > 1 ? comm::parseHexPairs(hex) : std::nullopt;
+    if (!bytes) {
+        *ctx.err << kUsage;
+        return 2;
+    }
+    comm::FrameParser parser;
+    auto events = parser.feed(*bytes);
+    for (auto& e : parser.finish()) {
+        events.push_back(std::move(e));
+    }
+    if (events.size() != 1 || events[0].kind != comm::FrameEvent::Kind::Frame ||
+        events[0].code() != 36) {
+        *ctx.err << "velmora-cli: not one valid answer 36\n";
+        return 2;
+    }
+    const auto header = comm::LeCabecalho(events[0].frame);
+    if (!header) {
+        *ctx.err << "velmora-cli: an answer 36 carries 64 header bytes\n";
+        return 2;
+    }
+    for (const auto& [name, value] : comm::headerFields(*header)) {
+        *ctx.out << name << '\t' << text::cp1252ToUtf8(value) << "\n";
+    }
+    return 0;
+}
+
 } // namespace
 
 int runHeader(Context& ctx) {
+    if (!ctx.args.empty() && ctx.args[0] == "--answer") {
+        return printAnswer(ctx);
+    }
     bool ok = true;
     const auto clock = takeClockOption(ctx, ok);
     if (!ok) {

@@ -60,8 +60,13 @@ const std::vector<Command>& commands() {
          &runFrames},
         {"header",
          "header FILE.vlp [--time \"YYYY-MM-DD HH:MM:SS\"]  the program header a download of the "
-         "project carries, field by field, and its frame; 1 if it cannot be sent",
+         "project carries, field by field, and its frame; 1 if it cannot be sent; with --answer "
+         "HEX... the fields of a received answer-36 frame",
          &runHeader},
+        {"history",
+         "history FILE.vlp  the project's download history, a line per record: valid or deleted, "
+         "date, time, program size and checksum",
+         &runHistory},
 #ifdef VELMORA_LINK_COMMANDS
         {"send",
          "send CODE [BYTE...] [--port DEV|SIMULADOR] [--exchange DIR] [--pacing 0..4] [--trace "

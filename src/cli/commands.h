@@ -29,6 +29,7 @@ int runImportProgram(Context& ctx);
 int runFrame(Context& ctx);
 int runFrames(Context& ctx);
 int runHeader(Context& ctx);
+int runHistory(Context& ctx);
 int runSend(Context& ctx);
 int runFind(Context& ctx);
 int runReplace(Context& ctx);

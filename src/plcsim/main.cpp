@@ -20,13 +20,19 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: velmora-plcsim (--port DEV | --pty | --exchange DIR) [--model NAME] [--trace FILE]\n"
-    "                      [--fault KIND[:CMD][@N][*COUNT]]...\n\n"
-    "The virtual controller. It answers 1 with 2, 3 with 4 and 91 with 92 and its model name.\n"
+    "                      [--dump] [--fault KIND[:CMD][@N][*COUNT]]...\n\n"
+    "The virtual controller. It answers each command with the next code: 1, 3, 29; 17 runs,\n"
+    "19 and 5 stop; 35 gives the stored header (36); 37 keeps the clock's 8 bytes; 5 empties\n"
+    "the header, code and pages, 39 stores the header's 64 bytes, 7 appends a code line, 25\n"
+    "empties the pages, 27 appends a page's 152 bytes; 91 answers 92 and its model name.\n"
+    "A fresh controller is stopped and holds the line FF 00 and the default page.\n"
     "  --port DEV      a serial device, or one end of a socat pty pair\n"
     "  --pty           makes a pseudo-terminal and prints its path\n"
     "  --exchange DIR  the exchange folder (VMTOGS.txt in, GSTOVM.txt out), polled every 10 ms\n"
     "  --model NAME    the model 91 answers (default ZT640)\n"
     "  --trace FILE    each frame received (\"< \") and answered (\"> \"), and each error\n"
+    "  --dump          prints the state after every command carried out: run, clock, header,\n"
+    "                  a line per code line and per page (hex), then end\n"
     "  --fault ...     silence, lost-answer, bad-checksum, bad-end, wrong-code, chunks,\n"
     "                  garbage, twice, oversize, late[=MS] (default 1500); on command CMD,\n"
     "                  from its N-th frame, COUNT times (0: for ever)\n";
@@ -35,7 +41,7 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
     std::string port, exchange, model = "ZT640", trace;
-    bool pty = false;
+    bool pty = false, dump = false;
     std::vector<velmora::plcsim::Fault> faults;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -52,6 +58,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (a == "--pty") {
             pty = true;
+        } else if (a == "--dump") {
+            dump = true;
         } else if ((a == "--port" && value(port)) || (a == "--exchange" && value(exchange)) ||
                    (a == "--model" && value(model)) || (a == "--trace" && value(trace))) {
         } else if (a == "--fault" && value(v)) {
@@ -106,5 +114,10 @@ int main(int argc, char** argv) {
             traceFile << line << "\n" << std::flush;
         }
     };
+    if (dump) {
+        sim.changed = [](const velmora::plcsim::ControllerState& state) {
+            std::cout << velmora::plcsim::dumpState(state) << std::flush;
+        };
+    }
     return app.exec();
 }

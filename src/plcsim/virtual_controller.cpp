@@ -1,6 +1,9 @@
 #include "plcsim/virtual_controller.h"
 
 #include "core/comm/frame.h"
+#include "core/hmi/hmi_image.h"
+
+#include <algorithm>
 
 #include <charconv>
 
@@ -84,11 +87,74 @@ VirtualController::~VirtualController() {
     timers_.onTimer(nullptr);
 }
 
-std::optional<Bytes> VirtualController::answerTo(const comm::FrameEvent& frame) const {
-    switch (frame.code()) {
+ControllerState::ControllerState() {
+    lines.push_back(Bytes{0xFF, 0x00});
+    const auto& page = hmi::defaultPageRecord();
+    pages.emplace_back(page.begin(), page.end());
+}
+
+std::string dumpState(const ControllerState& s) {
+    std::string out = std::string("run\t") + (s.running ? "Run" : "Stop") + "\n";
+    out += "clock\t" + (s.clock ? comm::hexPairs(*s.clock) : std::string("none")) + "\n";
+    out += "header\t" + comm::hexPairs(s.header) + "\n";
+    for (const auto& l : s.lines) {
+        out += "line\t" + comm::hexPairs(l) + "\n";
+    }
+    for (const auto& p : s.pages) {
+        out += "page\t" + comm::hexPairs(p) + "\n";
+    }
+    return out + "end\n";
+}
+
+std::optional<Bytes> VirtualController::answerTo(const comm::FrameEvent& frame) {
+    const auto code = frame.code();
+    const Bytes data = frame.data();
+    auto bare = [&] { return comm::MontaQuadro(static_cast<std::uint8_t>(code + 1)); };
+    switch (code) {
     case 1:
     case 3:
-        return comm::MontaQuadro(static_cast<std::uint8_t>(frame.code() + 1));
+        return bare();
+    case 17:
+        state_.running = true;
+        return bare();
+    case 19:
+        state_.running = false;
+        return bare();
+    case 35:
+        return comm::MontaQuadro(36, state_.header);
+    case 37:
+        if (data.size() != 8) {
+            return std::nullopt;
+        }
+        state_.clock.emplace();
+        std::copy(data.begin(), data.end(), state_.clock->begin());
+        return bare();
+    case 5: // a download begins: the controller stops and forgets its program
+        state_.running = false;
+        state_.header = {};
+        state_.lines.clear();
+        state_.pages.clear();
+        return bare();
+    case 39:
+        if (data.size() != state_.header.size()) {
+            return std::nullopt;
+        }
+        std::copy(data.begin(), data.end(), state_.header.begin());
+        return bare();
+    case 7:
+        state_.lines.push_back(data);
+        return bare();
+    case 25: // the code is complete; the pages follow
+        state_.pages.clear();
+        return bare();
+    case 27:
+        if (data.size() != hmi::kRecordSize) {
+            return std::nullopt;
+        }
+        state_.pages.push_back(data);
+        return bare();
+    case 29:
+        return bare();
     case 91: {
         std::string name = model_.substr(0, 16);
         name.resize(16, ' ');
@@ -142,6 +208,9 @@ void VirtualController::handle(const comm::FrameEvent& frame) {
         return;
     }
     auto answer = answerTo(frame);
+    if (answer && changed) {
+        changed(state_);
+    }
     if (!answer || has(Fault::Kind::LostAnswer)) {
         return;
     }

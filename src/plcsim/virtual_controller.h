@@ -8,6 +8,8 @@
 #include "core/seams/link.h"
 #include "core/seams/timers.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,6 +45,24 @@ struct Fault {
 // Nothing when the text is not a fault.
 std::optional<Fault> parseFault(std::string_view text);
 
+// What the controller holds: run state, clock, program header, code lines and panel pages.
+// A fresh controller is stopped, has no clock set, an all-zero header, the single line FF 00
+// (the end of program) and the default page.
+struct ControllerState {
+    bool running = false;
+    std::optional<std::array<std::uint8_t, 8>> clock; // as command 37 sent it
+    std::array<std::uint8_t, 64> header{};
+    std::vector<Bytes> lines;
+    std::vector<Bytes> pages; // 152-byte page records
+
+    ControllerState();
+    bool operator==(const ControllerState&) const = default;
+};
+
+// The state as lines: "run<TAB>Run|Stop", "clock<TAB>hex|none", "header<TAB>hex", a
+// "line<TAB>hex" per code line, a "page<TAB>hex" per page, then "end".
+std::string dumpState(const ControllerState& state);
+
 class VirtualController {
 public:
     // `timers` is the controller's own (its handler is taken); `model` is what 91 answers.
@@ -55,8 +75,13 @@ public:
     // One line per frame received ("< " hex) and answered ("> " hex).
     std::function<void(const std::string&)> trace;
 
-    // The answer to a frame, before any fault; nothing for a command it does not know.
-    std::optional<Bytes> answerTo(const comm::FrameEvent& frame) const;
+    // Carries out a frame's command and gives its answer, before any fault; nothing (and no
+    // change) for a command it does not know or data of the wrong size.
+    std::optional<Bytes> answerTo(const comm::FrameEvent& frame);
+
+    const ControllerState& state() const { return state_; }
+    // Called after every frame the controller carried out.
+    std::function<void(const ControllerState&)> changed;
 
 private:
     void receive(const Bytes& chunk);
@@ -66,6 +91,7 @@ private:
     Link& link_;
     Timers& timers_;
     std::string model_;
+    ControllerState state_;
     comm::FrameParser parser_;
     std::vector<Fault> faults_;
     struct Delayed {

@@ -1,5 +1,7 @@
 #include "core/comm/cabecalho.h"
 
+#include <algorithm>
+
 namespace velmora::comm {
 
 std::optional<std::uint16_t> passwordNumber(const std::string& password) {
@@ -70,6 +72,63 @@ std::array<std::uint8_t, 64> DadosCabecalho(const TCabecalho& h) {
     put8(68, h.rs232Speed);
     put8(69, h.rs485Speed);
     return d;
+}
+
+std::optional<TCabecalho> LeCabecalho(std::span<const std::uint8_t> frame) {
+    constexpr std::size_t kLength = 65;
+    if (frame.size() < kLength + 7 || frame[3] != 0 || frame[4] != kLength) {
+        return std::nullopt;
+    }
+    auto b = [&](int offset) -> std::uint32_t { return frame[static_cast<std::size_t>(offset)]; };
+    auto le16 = [&](int offset) { return b(offset) | (b(offset + 1) << 8); };
+    TCabecalho h;
+    h.seconds = static_cast<std::uint16_t>(b(6));
+    h.minutes = static_cast<std::uint16_t>(b(7));
+    h.hours = static_cast<std::uint16_t>(b(8));
+    h.dayOfWeek = static_cast<std::uint8_t>(b(9));
+    h.day = static_cast<std::uint8_t>(b(10));
+    h.month = static_cast<std::uint16_t>(b(11));
+    h.year = static_cast<std::uint16_t>(le16(12));
+    h.programStart = le16(14);
+    h.programSize = le16(16);
+    h.programChecksum = static_cast<std::uint8_t>(b(18));
+    h.hmiStart = le16(19);
+    h.hmiSize = le16(21);
+    h.hmiChecksum = static_cast<std::uint8_t>(b(23));
+    h.stringsStart = le16(24);
+    h.stringsSize = le16(26);
+    h.stringsChecksum = static_cast<std::uint8_t>(b(28));
+    h.sharingStart = le16(29);
+    h.sharingSize = le16(31);
+    h.sharingChecksum = static_cast<std::uint8_t>(b(33));
+    h.recipeHeaderStart = le16(34);
+    h.recipeHeaderSize = le16(36);
+    h.recipeHeaderChecksum = static_cast<std::uint8_t>(b(38));
+    h.recipeCount = le16(39);
+    h.recipeDataStart = le16(41);
+    h.recipeDataSize = le16(43);
+    h.recipeDataChecksum = static_cast<std::uint8_t>(b(45));
+    for (int i = 0; i < 3; ++i) {
+        const int at = 46 + 2 * i;
+        std::string text = std::to_string(b(at + 1) & 0x0F) + std::to_string(b(at + 1) >> 4) +
+                           std::to_string(b(at) & 0x0F) + std::to_string(b(at) >> 4);
+        text.resize(std::min(text.size(), kPasswordLength));
+        h.passwords[static_cast<std::size_t>(i)] = text;
+    }
+    h.reserved1 = static_cast<std::uint16_t>((b(52) << 8) | b(53));
+    h.reserved2 = static_cast<std::uint16_t>((b(54) << 8) | b(55));
+    h.rs232Address = static_cast<std::uint8_t>(b(56));
+    h.rs485Address = static_cast<std::uint8_t>(b(57));
+    h.initialPage = b(61);
+    h.version = 0;
+    h.rs232Protocol = static_cast<std::uint8_t>(b(64));
+    h.rs485Protocol = static_cast<std::uint8_t>(b(65));
+    h.rs232Speed = static_cast<std::uint8_t>(b(68));
+    h.rs485Speed = static_cast<std::uint8_t>(b(69));
+    h.reserved3 = 0;
+    h.reserved4 = 0;
+    h.reserved5 = 0;
+    return h;
 }
 
 std::vector<std::pair<std::string, std::string>> headerFields(const TCabecalho& h) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +56,14 @@ struct TCabecalho {
 
 // The 64 data bytes of the header frame (command 39).
 std::array<std::uint8_t, 64> DadosCabecalho(const TCabecalho& header);
+
+// The header a controller announces (answer 36 to command 35), read from the whole frame by
+// the offsets of the header frame, with the controller's own forms: the panel start (program
+// start + size) goes to hmiStart; a password is the decimal values of four 4-bit groups (low
+// then high half of byte 47, low then high half of byte 46) cut to 4 characters; the two
+// reserved 16-bit fields come high byte first; the reserved 8-bit fields, the version and the
+// last reserved field are 0. Nothing unless the frame holds a length of 65 and all its bytes.
+std::optional<TCabecalho> LeCabecalho(std::span<const std::uint8_t> frame);
 
 // Each field with its name, in the header's order (passwords as text, the rest in decimal).
 std::vector<std::pair<std::string, std::string>> headerFields(const TCabecalho& header);

@@ -186,10 +186,12 @@ void Comunicacao::dispatchWaitingBytes() {
         }
         switch (e.kind) {
         case FrameEvent::Kind::Frame: {
-            tag_ = 0;
-            awaiting_ = false;
-            if (timers_ != nullptr) {
-                timers_->stop(kTimeOutTimer);
+            if (!hooks.accepts || hooks.accepts(e)) {
+                tag_ = 0;
+                awaiting_ = false;
+                if (timers_ != nullptr) {
+                    timers_->stop(kTimeOutTimer);
+                }
             }
             lastAnswer_ = e.frame;
             monitor.RegistraRecebido(e.frame);

@@ -27,7 +27,11 @@ class Comunicacao {
 public:
     // The procedure's side of the link.
     struct Hooks {
-        std::function<void(const FrameEvent& answer)> answer;   // TrataResposta
+        std::function<void(const FrameEvent& answer)> answer; // TrataResposta
+        // Whether the procedure in progress takes this answer: only such an answer stops the
+        // time-out and clears its count (every answer does when unset). Others still reach
+        // `answer`, with the supervision left running.
+        std::function<bool(const FrameEvent& answer)> accepts;
         std::function<void()> resend;                           // first expiry
         std::function<void()> abandon;                          // second expiry and on
         std::function<void(const std::string& why)> sendFailed; // a send failed or was impossible

@@ -4,6 +4,7 @@
 #include "core/project/hmi_section.h"
 #include "core/project/program_files.h"
 
+#include "core/project/historico.h"
 #include "core/text/atomic_file.h"
 #include "core/text/fs_text.h"
 #include "core/text/line_file.h"
@@ -14,8 +15,6 @@
 namespace velmora::project {
 
 namespace {
-
-constexpr std::size_t kHistoryRecordSize = 96;
 
 std::string droppedCellsArgument(int logic, const std::vector<DroppedCell>& dropped) {
     std::string cells;

@@ -119,6 +119,31 @@ TEST(Comunicacao, AValidFrameResetsTheTagAndStopsTheTimeOut) {
     EXPECT_EQ(rig.comm.monitor.sent.rows().size(), 1u);
 }
 
+TEST(Comunicacao, AnAnswerTheProcedureDoesNotTakeLeavesTheSupervisionRunning) {
+    Rig rig;
+    rig.comm.hooks.accepts = [](const FrameEvent& e) { return e.code() == 2; };
+    rig.comm.EnviaQuadro(frameOf(1));
+    rig.turn();
+    rig.commTimers.advance(1000);
+    rig.answer(frameOf(5)); // handed over, not taken
+    EXPECT_EQ(rig.comm.tag(), 1);
+    EXPECT_TRUE(rig.comm.timeOutRunning());
+    EXPECT_TRUE(rig.comm.awaitingAnswer());
+    EXPECT_EQ(rig.comm.lastAnswer(), frameOf(5));
+    rig.commTimers.advance(1000);
+    EXPECT_EQ(rig.calls, (std::vector<std::string>{"resend", "answer 5", "abandon"}));
+
+    rig.calls.clear();
+    rig.comm.EnviaQuadro(frameOf(1));
+    rig.turn();
+    rig.answer(frameOf(5));
+    rig.answer(frameOf(2));
+    EXPECT_EQ(rig.comm.tag(), 0);
+    EXPECT_FALSE(rig.comm.timeOutRunning());
+    rig.commTimers.advance(3000);
+    EXPECT_EQ(rig.calls, (std::vector<std::string>{"answer 5", "answer 2"}));
+}
+
 TEST(Comunicacao, AFailedOrImpossibleSendEndsTheExchangeAtOnce) {
     {
         Rig rig;
