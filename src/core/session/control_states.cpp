@@ -85,6 +85,7 @@ constexpr ControlRow kRows[] = {
     enabledWhen("TbSalvar", when({C::ProjectOpen})),
     enabledWhen("miSalvarComo", when({C::ProjectOpen})),
     enabledWhen("miGerais", when({C::ProjectOpen})),
+    enabledWhen("miTabeladeSimbolos", when({C::ProjectOpen})),
     // Programs and panel programs moved between projects.
     enabledWhen("miImportar", when({C::ProjectOpen})),
     enabledWhen("miImportarPrograma", when({C::ProjectOpen})),
@@ -177,8 +178,7 @@ constexpr std::string_view kNotBuilt[] = {
     // Search and replace.
     "miBuscaInstrucao", "miProximaBuscaIbstrucao",
     // Tables.
-    "TbTabSimb", "TbTabComp", "TbTabRec", "miTabeladeSimbolos", "miTabeladeCompartilhamento",
-    "miTabeladeReceitas",
+    "TbTabComp", "TbTabRec", "miTabeladeCompartilhamento", "miTabeladeReceitas",
     // The controller.
     "TbConectar", "TbDesconectar", "TbDownLoad", "TbUpload", "TbRun", "TbStop", "TbMonitorar",
     "TbPMonitorar", "miConectar", "miDesconectar", "miDownLoad", "miUpLoad", "miRun", "miStop",

@@ -74,6 +74,7 @@ MainWindow::MainWindow(const StartupOptions& options, QWidget* parent)
     installLadderInput(*this);
     wirePages();
     wireProjectCommands();
+    wireTables();
     // Last, so that the refresh runs after each command's own handler.
     wireControls();
     showPage(StartPage);

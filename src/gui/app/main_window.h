@@ -106,6 +106,9 @@ public:
     TFrmComunicacao* communicationWindow() const { return frmComunicacao_; }
     // Shows it (not modally), as the service code asks.
     void showCommunicationWindow();
+    // The symbol table window, modal (at `row` when given); closing it lays the ladder page
+    // out again so that new symbols show at once.
+    void showSymbolTable(int row = -1);
 
 signals:
     // The controls were refreshed: a command, page change, opening or closing ran. Views of
@@ -131,6 +134,8 @@ private:
     // New, open, recent, close, save, save as, exit.
     void wireProjectCommands();
     void followCommand(const project::CommandResult& result);
+    // The table windows' menu items and buttons.
+    void wireTables();
 
     Workspace ws_;
     QtPrompts qtPrompts_;

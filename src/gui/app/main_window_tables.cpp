@@ -1,0 +1,28 @@
+// The table windows of the main window.
+#include "gui/app/main_window.h"
+#include "gui/ladder/ladder_page.h"
+#include "gui/tables/frm_tab_simb.h"
+
+#include <QAction>
+
+namespace velmora::gui {
+
+void MainWindow::showSymbolTable(int row) {
+    showTabSimb(
+        ws_, [this]() -> Prompts& { return *prompts_; }, this, row);
+    // New or changed symbols show at once in the symbol display modes.
+    if (ladderPage_ != nullptr) {
+        ladderPage_->Desenha();
+    }
+    refreshControls();
+}
+
+void MainWindow::wireTables() {
+    for (const char* name : {"miTabeladeSimbolos", "TbTabSimb"}) {
+        if (QAction* a = findChild<QAction*>(QString::fromLatin1(name))) {
+            connect(a, &QAction::triggered, this, [this] { showSymbolTable(); });
+        }
+    }
+}
+
+} // namespace velmora::gui
