@@ -10,9 +10,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -236,6 +238,44 @@ private slots:
         QCOMPARE(window_->currentPage(), MainWindow::HmiPage);
         QVERIFY(ws().hmiEditor.currentPage() != nullptr);
         QCOMPARE(ws().hmiEditor.currentPage()->ID_PAGINA, 3);
+    }
+
+    void crossReferenceOpensTheSymbolTableAtItsRow() {
+        action("miReferenciaCruzada")->trigger();
+        auto* xref = window_->findChild<TFrmReferenciaCruzada*>("TFrmReferenciaCruzada");
+        QVERIFY(xref != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(xref));
+        xref->findChild<QLineEdit*>("EditFiltroReferencia")->setText("level");
+        auto* grid = xref->findChild<QTableWidget*>("SGReferenciaCruzada");
+        int symbolRow = -1;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            const QString place = grid->item(r, 2)->text();
+            if (place.startsWith(QString::fromUtf8("Tabela de s\xC3\xADmbolos")) ||
+                place.startsWith(QStringLiteral("Symbol table"))) {
+                symbolRow = r;
+            }
+        }
+        QVERIFY2(symbolRow >= 0, "no row for the symbol table");
+        // The window is modal: look at it from inside its own loop, then close it.
+        int currentRow = -1;
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* table = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (table != nullptr && table->objectName() == QStringLiteral("TFrmTabSimb")) {
+                poll.stop();
+                seen = true;
+                currentRow = table->findChild<QTableView*>("SGTabSimb")->currentIndex().row();
+                table->reject();
+            }
+        });
+        const QRect cell = grid->visualItemRect(grid->item(symbolRow, 2));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        poll.start();
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTRY_VERIFY(seen);
+        QCOMPARE(currentRow, 1); // %MW2 LEVEL is the table's second row
     }
 };
 

@@ -51,6 +51,10 @@ TFrmReferenciaCruzada* LadderTools::showCrossReference(const QString& filter) {
                 showPanelPage(use.page);
                 return;
             }
+            if (use.place == OperandUse::Place::Symbols) {
+                window_.showSymbolTable(use.index - 1); // the table's rows counted from 1
+                return;
+            }
             // Cells of the edited program only; the other slots are listed, not opened.
             if (use.place != OperandUse::Place::Ladder || use.slot != ws.ladder.program.slot) {
                 return;
