@@ -954,7 +954,10 @@ HmiViewUpdate HmiEditor::moveField(HmiEnv& env, Arrow arrow) {
         return {};
     }
     const auto covered = coveredCells(*current_, field);
-    const auto [start, len] = fieldSpan(*field);
+    // Plain names, not a structured binding: the lambda below captures them.
+    const std::pair<int, int> span = fieldSpan(*field);
+    const int start = span.first;
+    const int len = span.second;
     const int row = start / kDisplayColumns;
     const auto freeRun = [&](int from, int onRow) {
         if (from < onRow * kDisplayColumns || from + len > (onRow + 1) * kDisplayColumns) {
