@@ -3,6 +3,8 @@
 #include "cli/cli.h"
 #include "run_cli.h"
 
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,28 +18,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // A start-up folder of its own (no language chosen: Portuguese), removed afterwards.
-class Home {
-public:
-    Home() {
-        std::string pattern = (fs::temp_directory_path() / "velmora-decode-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~Home() { fs::remove_all(path_); }
-    Home(const Home&) = delete;
-    Home& operator=(const Home&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
+struct Home : velmora::test::TempFolder {
+    Home() : TempFolder("velmora-decode") {}
 };
 
 std::vector<std::string> withCommon(std::vector<std::string> args, const Home& home) {
-    args.insert(args.end(), {"--map", std::string(VELMORA_DATA_DIR) + "/Enderecos.txt", "--lang",
-                             std::string(VELMORA_DATA_DIR) + "/ConfigIdiomas.txt", "--home",
-                             home.path().string()});
-    return args;
+    return test::withShippedData(std::move(args), home.path());
 }
 
 std::vector<std::string> lines(const std::string& text) {

@@ -107,16 +107,16 @@ inline constexpr int kRebuildTooManyLogics = 725;        // [0] the most logics 
 inline constexpr int kRebuildClosesNoRung = 726;         // a line after the last completed logic
 inline constexpr int kRebuildRefusedRung = 727;          // [0] line number of the refusal
 // 730-749: symbol and recipe tables
-inline constexpr int kRecipeProblemValue = 730;     // [0] recipe, [1] column, [2] value
-inline constexpr int kRecipeProblemOperand = 731;   // [0] column, [1] operand
-inline constexpr int kRecipeProblemCount = 732;     // [0] recipes, [1] recipes that fit
-inline constexpr int kRecipeProblemColumns = 733;   // [0] columns
-inline constexpr int kRecipeValueRange = 734;       // a typed value outside 0 ... 65535
-inline constexpr int kRecipeNoMoreFit = 735;        // [0] recipes that fit
+inline constexpr int kRecipeProblemValue = 730;      // [0] recipe, [1] column, [2] value
+inline constexpr int kRecipeProblemOperand = 731;    // [0] column, [1] operand
+inline constexpr int kRecipeProblemCount = 732;      // [0] recipes, [1] recipes that fit
+inline constexpr int kRecipeProblemColumns = 733;    // [0] columns
+inline constexpr int kRecipeValueRange = 734;        // a typed value outside 0 ... 65535
+inline constexpr int kRecipeNoMoreFit = 735;         // [0] recipes that fit
 inline constexpr int kRecipeColumnWouldNotFit = 736; // another column: the recipes no longer fit
-inline constexpr int kRecipeTooManyColumns = 737;   // the 124th column
-inline constexpr int kRecipeNoOperandYet = 738;     // a value typed before any operand
-inline constexpr int kRecipeTooManyValues = 739;    // more values than columns
+inline constexpr int kRecipeTooManyColumns = 737;    // the 124th column
+inline constexpr int kRecipeNoOperandYet = 738;      // a value typed before any operand
+inline constexpr int kRecipeTooManyValues = 739;     // more values than columns
 // 750-769: PID, clock and sharing table
 // 770-789: download and upload transfers
 // 790-809: online monitoring

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/project/project_commands.h"
 #include "adapters/qt_timers.h"
+#include "core/project/project_commands.h"
 
 #include <QDialog>
 
