@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/comm/comunicacao.h"
+#include "core/comm/procedimento.h"
 #include "core/hmi/editor.h"
 #include "core/ladder/editing/clipboard.h"
 #include "core/ladder/editing/edit_history.h"
@@ -29,10 +30,11 @@ struct Workspace {
     ladder::LadderClipboard clipboard; // the area buffer, the logic clipboard, the block buffer
     ladder::EditHistory history;       // undo and redo of the ladder edits
     ladder::OperandSearch search;      // the operand searched last and where "next" goes on
-    SessionState session;     // project open, notebook page, link: what the controls follow
-    comm::Comunicacao comm;   // the link: frames sent and received, time-out, current header, logs
-    hmi::HmiEditor hmiEditor; // the panel editor: current page, selection, page clipboard
-    bool monitoring = false;  // operands watched live: the panel page is refused meanwhile
+    SessionState session;   // project open, notebook page, link: what the controls follow
+    comm::Comunicacao comm; // the link: frames sent and received, time-out, current header, logs
+    comm::ControleLink link{comm}; // communication mode, link state, the procedure in progress
+    hmi::HmiEditor hmiEditor;      // the panel editor: current page, selection, page clipboard
+    bool monitoring = false;       // operands watched live: the panel page is refused meanwhile
 };
 
 } // namespace velmora
