@@ -58,6 +58,9 @@ struct LinkView {
     // The last compare's box: 263 (found in the history) or 264; 0 before any.
     int compareResult = 0;
 
+    // Where boxes of the receive and time-out paths go (set by ligaProcedimentos).
+    Prompts* prompts = nullptr;
+
     // The window's side, all optional.
     std::function<void(bool shown)> showEraseWindow; // TFrmApagandomemoria shown or closed
     std::function<void()> changed;                   // after every change of the look
