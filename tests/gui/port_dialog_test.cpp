@@ -135,6 +135,8 @@ private slots:
         QVERIFY(serial->isOpen());
         QVERIFY(ws().comm.countReceives);
         QVERIFY(ws().session.portReady);
+        QVERIFY(action("TbConectar")->isEnabled());
+        QVERIFY(action("miConectar")->isEnabled());
         QCOMPARE(prompts_.shown.size(), std::size_t{1});
     }
 
@@ -202,6 +204,8 @@ private slots:
         QCOMPARE(prompts_.shown[0].kind, Prompts::Kind::Error);
         QVERIFY(!ws().comm.link()->isOpen());
         QVERIFY(!ws().session.portReady);
+        QVERIFY(!action("TbConectar")->isEnabled());
+        QVERIFY(!action("miConectar")->isEnabled());
         // The simulator again: the exchange folder, connect enabled.
         whileShown([this] { action("MIConfiguraComunicacao")->trigger(); },
                    [this] {
@@ -212,6 +216,7 @@ private slots:
         QCOMPARE(ws().settings.porta, std::string("SIMULADOR"));
         QVERIFY(dynamic_cast<comm::FileExchangeLink*>(ws().comm.link()) != nullptr);
         QVERIFY(ws().session.portReady);
+        QVERIFY(action("TbConectar")->isEnabled());
     }
 
     void everyCloseTakesTheTrackBarOver() {

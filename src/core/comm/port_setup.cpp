@@ -1,5 +1,6 @@
 #include "core/comm/port_setup.h"
 
+#include "core/comm/procedures.h"
 #include "core/lang/language.h"
 #include "core/seams/prompts.h"
 
@@ -30,40 +31,17 @@ std::int32_t tempoDaPosicao(int position) {
     return kPacingCounts[static_cast<std::size_t>(std::clamp(position, 0, 4))];
 }
 
-PortOutcome abrePortaAoIniciar(const std::string& porta, const Language& language, Prompts& prompts,
-                               PortPlace& place) {
-    PortOutcome out;
-    if (porta.empty()) {
-        place.closePort();
-        prompts.information(language.text(kMsgChooseAPort));
-        out.showPortDialog = true;
-        return out;
-    }
-    if (porta == kSimulador) {
-        out.simulator = true;
-        out.connectEnabled = place.useSimulator();
-        return out;
-    }
-    // A port that does not open leaves the connect button enabled: connecting tries again.
-    out.connectEnabled = true;
-    if (!place.openDevice(porta)) {
-        place.closePort();
-        prompts.information(language.text(kMsgStoredPortNotOpened, joinArguments({porta})));
-    }
-    return out;
-}
-
 PortOutcome aplicaPortaEscolhida(const std::string& choice, std::string& porta, bool connectEnabled,
                                  const Language& language, Prompts& prompts, PortPlace& place) {
     const std::string name = trimmed(choice).substr(0, kPortNameCapacity);
     PortOutcome out;
     if (name.empty()) {
         out.connectEnabled = connectEnabled;
-        out.simulator = porta == kSimulador;
+        out.simulator = porta == kPortaSimulador;
         return out;
     }
     porta = name;
-    if (name == kSimulador) {
+    if (name == kPortaSimulador) {
         place.closePort();
         out.simulator = true;
         out.connectEnabled = place.useSimulator();
@@ -79,7 +57,7 @@ PortOutcome aplicaPortaEscolhida(const std::string& choice, std::string& porta, 
 }
 
 std::vector<std::string> listaDePortas(const std::vector<std::string>& devices) {
-    std::vector<std::string> list{std::string(kSimulador)};
+    std::vector<std::string> list{std::string(kPortaSimulador)};
     for (const std::string& d : devices) {
         if (!d.empty() && std::find(list.begin(), list.end(), d) == list.end()) {
             list.push_back(d);

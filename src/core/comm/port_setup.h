@@ -1,10 +1,9 @@
 #pragma once
 
-// Which link the session talks through: the serial device named in the settings, or the
-// simulator's exchange folder. The rules of program start (open the stored port, switch the
-// simulator on, or ask for a port) and of the port dialog (the port list's choice, the
-// inter-byte track bar, the service code) live here; the window supplies a PortPlace that
-// builds and opens the real links.
+// Which link the session talks through: a serial device, or the simulator's exchange folder.
+// The rules of the port dialog (the port list and its choice, the inter-byte track bar, the
+// service code) live here; the window supplies a PortPlace that builds and opens the real
+// links. What program start does with the stored port is AbrePortaInicial's.
 
 #include <array>
 #include <cstdint>
@@ -20,13 +19,9 @@ struct Language;
 
 namespace velmora::comm {
 
-// The port name that stands for simulator mode.
-inline constexpr std::string_view kSimulador = "SIMULADOR";
 // The longest port name kept (a device path).
 inline constexpr std::size_t kPortNameCapacity = 100;
 
-inline constexpr int kMsgStoredPortNotOpened = 1; // [0] the port name
-inline constexpr int kMsgChooseAPort = 265;
 inline constexpr int kMsgChosenPortNotOpened = 459;
 
 // The inter-byte counts of the track bar's five positions, shortest pause first.
@@ -52,20 +47,12 @@ public:
     virtual void closePort() = 0;
 };
 
-// What the start or the dialog left: whether `TbConectar` may connect, and the start-up's
-// call for the port dialog.
+// What the dialog left: whether `TbConectar` may connect, and whether simulator mode is on.
 struct PortOutcome {
     bool connectEnabled = false;
     bool simulator = false;
-    bool showPortDialog = false;
     bool operator==(const PortOutcome&) const = default;
 };
-
-// At start: the stored port is opened (information 1 with its name when it cannot be);
-// "SIMULADOR" switches simulator mode on; an empty name closes the port, shows information
-// 265 and asks for the port dialog.
-PortOutcome abrePortaAoIniciar(const std::string& porta, const Language& language, Prompts& prompts,
-                               PortPlace& place);
 
 // OK of the port dialog with the entry `choice` (an item of the list or a typed path, blanks
 // around it dropped): "SIMULADOR" switches simulator mode on; a device is opened (error 459 and

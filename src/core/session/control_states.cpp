@@ -244,10 +244,8 @@ constexpr std::string_view kNotBuilt[] = {
     // Tables.
     "TbTabComp", "TbTabRec", "miTabeladeCompartilhamento", "miTabeladeReceitas",
     // The controller.
-    "TbConectar", "TbDesconectar", "TbDownLoad", "TbUpload", "TbRun", "TbStop", "TbMonitorar",
-    "TbPMonitorar", "miConectar", "miDesconectar", "miDownLoad", "miUpLoad", "miRun", "miStop",
-    "miMonitorar", "miCompara", "miApagaMemoria", "mimemoriaUsada", "miConfigurarelogio",
-    "miTemporizadores", "miContadores",
+    "TbDownLoad", "TbUpload", "TbMonitorar", "TbPMonitorar", "miDownLoad", "miUpLoad",
+    "miMonitorar", "mimemoriaUsada", "miConfigurarelogio", "miTemporizadores", "miContadores",
     // The HMI editor's tool bar: buttons with a hint and no command.
     "TBSenha", "TbCentro", "TbEsquerda", "TbDireita"};
 
@@ -297,6 +295,7 @@ UiState uiStateOf(const Workspace& ws) {
     state.session.mode = static_cast<CommMode>(ws.link.modo());
     state.session.link = static_cast<LinkState>(ws.link.estado());
     state.online = ws.link.online();
+    state.controllerPanel = ws.linkView.controllerPanel;
     state.hmiControls = hmi::hmiControlStates(ws.hmiEditor, ws.project.hmi);
     return state;
 }

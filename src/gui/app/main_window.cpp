@@ -9,6 +9,7 @@
 #include "gui/app/instruction_list_window.h"
 #include "gui/app/menu_builder.h"
 #include "gui/app/splash.h"
+#include "gui/comm/frm_apagandomemoria.h"
 #include "gui/comm/frm_cfg_porta_serial.h"
 #include "gui/comm/frm_comunicacao.h"
 #include "gui/comm/port_place.h"
@@ -72,6 +73,7 @@ MainWindow::MainWindow(const StartupOptions& options, QWidget* parent)
     ws_.comm.setTimers(&commTimers_);
     portPlace_ = std::make_unique<QtPortPlace>(ws_);
     frmCfgPortaSerial_ = new TFrmCfgPortaSerial(ws_, prompts_, *portPlace_, this);
+    frmApagandomemoria_ = new TFrmApagandomemoria(this);
 
     startSession(ws_, prompts(), options.preparation);
     wireSettings();

@@ -25,6 +25,7 @@ class QToolBar;
 namespace velmora::gui {
 
 class LadderPage;
+class TFrmApagandomemoria;
 class TFrmCfgPortaSerial;
 class TFrmComunicacao;
 class QtPortPlace;
@@ -53,7 +54,7 @@ public:
     Workspace& workspace() { return ws_; }
     Prompts& prompts() { return *prompts_; }
     // Boxes go to `prompts` instead of real message boxes (tests script the answers).
-    void usePrompts(Prompts& prompts) { prompts_ = &prompts; }
+    void usePrompts(Prompts& prompts);
     // The system clipboard's text; tests put a double in its place.
     ClipboardText& clipboardText() { return *clipboard_; }
     void useClipboard(ClipboardText& clipboard) { clipboard_ = &clipboard; }
@@ -111,6 +112,8 @@ public:
     void showCommunicationWindow();
     // The port dialog, created at start and hidden.
     TFrmCfgPortaSerial* portDialog() const { return frmCfgPortaSerial_; }
+    // The window the erase shows on top while it runs, created at start and hidden.
+    TFrmApagandomemoria* eraseWindow() const { return frmApagandomemoria_; }
     // Shows the port dialog modally; the controls follow what it did.
     void showPortDialog();
     // What program start does with the stored port: opens it, or switches the simulator on,
@@ -151,6 +154,8 @@ private:
     void wireTables();
     // The link: its boxes, the look that follows it, the port dialog and the CLP commands.
     void wireLink();
+    // Status panels 0 (the link) and 1 (the controller).
+    void showLinkStatus();
 
     // Declared before the workspace, which stops the time-out on them when it goes.
     adapters::QtTimers commTimers_;
@@ -173,6 +178,7 @@ private:
     TFrmListadeInstrucao* frmListadeInstrucao_ = nullptr;
     TFrmComunicacao* frmComunicacao_ = nullptr;
     TFrmCfgPortaSerial* frmCfgPortaSerial_ = nullptr;
+    TFrmApagandomemoria* frmApagandomemoria_ = nullptr;
     QPointer<USplash> about_;
     bool handlingError_ = false;
     bool portDialogOpened_ = false;

@@ -29,15 +29,23 @@ void QtPortPlace::place(std::unique_ptr<Link> link, std::unique_ptr<adapters::Qt
     oldTimers.reset();
 }
 
-bool QtPortPlace::openDevice(const std::string& device) {
+Link* QtPortPlace::placeDevice(const std::string& device) {
     auto serial = std::make_unique<adapters::SerialLink>(QString::fromStdString(device));
     serial->setPacing(ws_.settings.tempoEntreBytes);
     Link* raw = serial.get();
     place(std::move(serial), nullptr, true);
-    return raw->open();
+    return raw;
+}
+
+bool QtPortPlace::openDevice(const std::string& device) {
+    return placeDevice(device)->open();
 }
 
 bool QtPortPlace::useSimulator() {
+    return placeSimulator()->open();
+}
+
+Link* QtPortPlace::placeSimulator() {
     const std::filesystem::path folder = ws_.settings.pastaSimulador.empty()
                                              ? ws_.home.path
                                              : std::filesystem::path(ws_.settings.pastaSimulador);
@@ -45,7 +53,7 @@ bool QtPortPlace::useSimulator() {
     auto exchange = std::make_unique<comm::FileExchangeLink>(folder, *timers);
     Link* raw = exchange.get();
     place(std::move(exchange), std::move(timers), false);
-    return raw->open();
+    return raw;
 }
 
 void QtPortPlace::closePort() {

@@ -27,6 +27,9 @@ public:
     bool openDevice(const std::string& device) override;
     bool useSimulator() override;
     void closePort() override;
+    // The same links put in place without opening them.
+    Link* placeDevice(const std::string& device);
+    Link* placeSimulator();
 
     // The link this place built last (null before any).
     Link* link() const { return link_.get(); }

@@ -1,5 +1,5 @@
-// The port rules: what program start does with the stored port, what the port dialog's OK does
-// with the chosen entry, the track bar's counts and the dialog's service code.
+// The port dialog's rules: what OK does with the chosen entry, the track bar's counts and the
+// service code.
 #include "core/comm/port_setup.h"
 
 #include "core/lang/language.h"
@@ -49,48 +49,6 @@ Language shippedLanguage() {
     return l;
 }
 
-TEST(PortSetup, AtStartTheStoredPortDecides) {
-    const Language lang = shippedLanguage();
-    struct Case {
-        std::string porta;
-        bool deviceWorks;
-        PortOutcome outcome;
-        std::vector<std::string> calls;
-        std::vector<std::string> boxes;
-    };
-    const Case cases[] = {
-        {"/dev/ttyUSB0", true, {true, false, false}, {"open /dev/ttyUSB0"}, {}},
-        // A port that does not open: information 1 with its name; connecting tries again.
-        {"/dev/ttyUSB0",
-         false,
-         {true, false, false},
-         {"open /dev/ttyUSB0", "close"},
-         {lang.text(kMsgStoredPortNotOpened, "/dev/ttyUSB0")}},
-        {"SIMULADOR", false, {true, true, false}, {"simulator"}, {}},
-        // Never chosen: the port closed, 265, then the dialog; nothing to connect through.
-        {"", true, {false, false, true}, {"close"}, {lang.text(kMsgChooseAPort)}},
-    };
-    for (const Case& c : cases) {
-        FakePlace place;
-        if (c.deviceWorks) {
-            place.working.insert(c.porta);
-        }
-        ScriptedPrompts prompts;
-        EXPECT_EQ(abrePortaAoIniciar(c.porta, lang, prompts, place), c.outcome) << c.porta;
-        EXPECT_EQ(place.calls, c.calls) << c.porta;
-        EXPECT_EQ(prompts.texts(), c.boxes) << c.porta;
-        for (const auto& shown : prompts.shown) {
-            EXPECT_EQ(shown.kind, Prompts::Kind::Information);
-        }
-    }
-    // The name goes in whole, even with a ";" in it.
-    FakePlace place;
-    ScriptedPrompts prompts;
-    abrePortaAoIniciar("/tmp/a;b", lang, prompts, place);
-    ASSERT_EQ(prompts.texts().size(), 1u);
-    EXPECT_NE(prompts.texts()[0].find("/tmp/a;b"), std::string::npos);
-}
-
 TEST(PortSetup, OkOpensTheChosenPortOrSwitchesTheSimulatorOn) {
     const Language lang = shippedLanguage();
     struct Case {
@@ -104,38 +62,26 @@ TEST(PortSetup, OkOpensTheChosenPortOrSwitchesTheSimulatorOn) {
     };
     const std::string longPath = "/dev/" + std::string(200, 'x');
     const Case cases[] = {
-        {"SIMULADOR",
-         "/dev/ttyS0",
-         false,
-         {true, true, false},
-         "SIMULADOR",
-         {"close", "simulator"},
-         {}},
-        {"/dev/pts/7",
-         "SIMULADOR",
-         false,
-         {true, false, false},
-         "/dev/pts/7",
-         {"open /dev/pts/7"},
-         {}},
+        {"SIMULADOR", "/dev/ttyS0", false, {true, true}, "SIMULADOR", {"close", "simulator"}, {}},
+        {"/dev/pts/7", "SIMULADOR", false, {true, false}, "/dev/pts/7", {"open /dev/pts/7"}, {}},
         // Typed with blanks around it.
-        {"  /dev/pts/7\t", "", false, {true, false, false}, "/dev/pts/7", {"open /dev/pts/7"}, {}},
+        {"  /dev/pts/7\t", "", false, {true, false}, "/dev/pts/7", {"open /dev/pts/7"}, {}},
         // A port that does not open: error 459, the port closed, nothing to connect through.
         {"/dev/nothing",
          "/dev/ttyS0",
          true,
-         {false, false, false},
+         {false, false},
          "/dev/nothing",
          {"open /dev/nothing", "close"},
          {lang.text(kMsgChosenPortNotOpened)}},
         // Nothing chosen: nothing changes.
-        {"   ", "/dev/ttyS0", true, {true, false, false}, "/dev/ttyS0", {}, {}},
-        {"", "SIMULADOR", true, {true, true, false}, "SIMULADOR", {}, {}},
+        {"   ", "/dev/ttyS0", true, {true, false}, "/dev/ttyS0", {}, {}},
+        {"", "SIMULADOR", true, {true, true}, "SIMULADOR", {}, {}},
         // A name longer than the setting holds is cut to it.
         {longPath,
          "",
          false,
-         {false, false, false},
+         {false, false},
          longPath.substr(0, kPortNameCapacity),
          {"open " + longPath.substr(0, kPortNameCapacity), "close"},
          {lang.text(kMsgChosenPortNotOpened)}},
