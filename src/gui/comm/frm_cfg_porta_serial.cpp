@@ -75,6 +75,7 @@ TFrmCfgPortaSerial::TFrmCfgPortaSerial(Workspace& ws, Prompts*& prompts, comm::P
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("BtOk"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("BtCancelar"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
