@@ -1,17 +1,15 @@
 // velmora-cli send CODE [BYTE...]: one exchange with a controller (or the virtual one) over a
 // serial device or the exchange folder; prints the first valid answer as `frames` does.
 #include "cli/commands.h"
+#include "cli/link_session.h"
 
 #include "adapters/qt_timers.h"
-#include "adapters/serial_link.h"
 #include "core/comm/comunicacao.h"
-#include "core/comm/file_exchange_link.h"
 #include "core/project/settings.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 
-#include <charconv>
 #include <fstream>
 #include <memory>
 #include <ostream>
@@ -24,52 +22,23 @@ constexpr const char* kUsage =
     "send CODE [BYTE...] [--port DEV|SIMULADOR] [--exchange DIR] [--pacing 0..4] "
     "[--trace FILE]";
 
-constexpr std::int32_t kPacingCounts[] = {200000, 500000, 800000, 1100000, 1400000};
-
-struct SendOptions {
-    std::optional<std::string> port, exchange, trace;
-    std::optional<int> pacing;
-};
-
-// Takes the link options out of the arguments; false after printing why.
-bool takeOptions(Context& ctx, SendOptions& o) {
-    std::vector<std::string> rest;
+// Takes the link options out of the arguments (and --time with its value: a fixed clock, which
+// one exchange does not read); false after printing why.
+bool takeOptions(Context& ctx, LinkOptions& o) {
     for (std::size_t i = 0; i < ctx.args.size(); ++i) {
-        const std::string& a = ctx.args[i];
-        if (a != "--port" && a != "--exchange" && a != "--trace" && a != "--pacing" &&
-            a != "--time") {
-            rest.push_back(a);
-            continue;
+        if (ctx.args[i] == "--time" && i + 1 < ctx.args.size()) {
+            ctx.args.erase(ctx.args.begin() + static_cast<std::ptrdiff_t>(i),
+                           ctx.args.begin() + static_cast<std::ptrdiff_t>(i + 2));
+            --i;
         }
-        if (i + 1 >= ctx.args.size()) {
-            *ctx.err << "velmora-cli: " << a << " needs a value\n";
-            return false;
-        }
-        const std::string& v = ctx.args[++i];
-        if (a == "--port") {
-            o.port = v;
-        } else if (a == "--exchange") {
-            o.exchange = v;
-        } else if (a == "--trace") {
-            o.trace = v;
-        } else if (a == "--pacing") {
-            int n = -1;
-            const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-            if (ec != std::errc{} || p != v.data() + v.size() || n < 0 || n > 4) {
-                *ctx.err << "velmora-cli: --pacing takes 0 ... 4\n";
-                return false;
-            }
-            o.pacing = n;
-        } // --time: a fixed clock, which one exchange does not read
     }
-    ctx.args = rest;
-    return true;
+    return takeLinkOptions(ctx, o, false);
 }
 
 } // namespace
 
 int runSend(Context& ctx) {
-    SendOptions o;
+    LinkOptions o;
     if (!takeOptions(ctx, o)) {
         return 2;
     }
@@ -80,13 +49,6 @@ int runSend(Context& ctx) {
     Settings settings;
     Language ignored;
     (void)LeConfiguracoes(ctx.homeFolder() / "configvlm.cfg", settings, ignored);
-    std::string port = o.port.value_or(o.exchange ? std::string("SIMULADOR") : settings.porta);
-    if (port.empty()) {
-        *ctx.err << "velmora-cli: no port chosen (use --port DEV or --port SIMULADOR)\n";
-        return 2;
-    }
-    const std::int32_t pacing =
-        o.pacing ? kPacingCounts[*o.pacing] : static_cast<std::int32_t>(settings.tempoEntreBytes);
 
     std::ofstream traceFile;
     if (o.trace) {
@@ -105,20 +67,14 @@ int runSend(Context& ctx) {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     adapters::QtTimers commTimers, linkTimers;
-    std::unique_ptr<Link> link;
-    comm::Comunicacao comm;
-    if (port == "SIMULADOR") {
-        const std::filesystem::path folder = o.exchange ? std::filesystem::path(*o.exchange)
-                                             : settings.pastaSimulador.empty()
-                                                 ? ctx.homeFolder()
-                                                 : std::filesystem::path(settings.pastaSimulador);
-        link = std::make_unique<comm::FileExchangeLink>(folder, linkTimers);
-        comm.countReceives = false;
-    } else {
-        auto serial = std::make_unique<adapters::SerialLink>(QString::fromStdString(port));
-        serial->setPacing(pacing);
-        link = std::move(serial);
+    auto named = makeLink(ctx, o, settings, linkTimers);
+    if (!named) {
+        return 2;
     }
+    const std::string port = named->port;
+    std::unique_ptr<Link> link = std::move(named->link);
+    comm::Comunicacao comm;
+    comm.countReceives = !named->simulator;
     if (!link->open()) {
         *ctx.err << "velmora-cli: cannot open " << port << ": " << link->lastError() << "\n";
         return 3;
