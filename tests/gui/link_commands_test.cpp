@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <filesystem>
 #include <set>
 
 using namespace velmora;
@@ -132,6 +133,29 @@ private slots:
         QCOMPARE(panel(1), QStringLiteral("STOP"));
         QVERIFY(!controller_->state().running);
         QVERIFY(action("TbRun")->isEnabled());
+    }
+
+    void compareSavesTheProjectFirstAndRightAfterStartSays264() {
+        ws().project.record.name = "obra";
+        ws().project.record.location = home_.path().toStdString();
+        ws().project.record.modified = true;
+        connectToController();
+        action("miCompara")->trigger();
+        QTRY_COMPARE(prompts_.texts(), std::vector<std::string>{ws().language.text(264)});
+        QCOMPARE(prompts_.shown[0].kind, Prompts::Kind::Information);
+        QVERIFY(std::filesystem::exists(ws().project.record.filePath()));
+        QVERIFY(!ws().project.record.modified);
+        QVERIFY(action("miCompara")->isEnabled()); // idle and connected again
+    }
+
+    void aLogicOpenForEditingRefusesTheLinkCommands() {
+        QVERIFY(ws().ladder.AbreLogica(1));
+        action("TbConectar")->trigger();
+        QCOMPARE(prompts_.texts(), std::vector<std::string>{ws().language.text(233)});
+        QCOMPARE(prompts_.shown[0].kind, Prompts::Kind::Error);
+        QTest::qWait(50);
+        QCOMPARE(panel(0), QStringLiteral("Status = Offline"));
+        QCOMPARE(pc_->written.size(), std::size_t{0}); // nothing went out
     }
 
     void theEraseWindowShowsWhileErasingAndClosesAtTheEnd() {
