@@ -10,7 +10,9 @@
 # general configuration (config-geral-*.png), the Projeto menu with its Import and Export
 # entries (menu-projeto-importar-exportar.png), the replace dialog (replace-operand-dialog.png),
 # the cross reference (cross-reference.png), the panel editor (hmi-editor.png) and the
-# communication monitor after a few frames (communication-monitor.png).
+# communication monitor after a few frames (communication-monitor.png), the port dialog
+# (port-dialog.png) and the erase window over an erase of the virtual controller
+# (erase-window.png).
 # Needs a release build (make build-release) and xvfb, xauth and imagemagick (make deps).
 set -euo pipefail
 cd "$(dirname "$0")/.."

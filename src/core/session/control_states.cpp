@@ -67,6 +67,51 @@ bool pasteByPage(const UiState& s) {
            (s.session.page == NotebookPage::Ladder && s.logicOpen && s.areaCopied);
 }
 
+// The controller. A procedure starts only in mode idle; the controller's own commands need its
+// answer to a connect (link connected, online).
+bool linkReady(const UiState& s) {
+    return s.session.mode == CommMode::Idle && s.session.link == LinkState::Connected && s.online;
+}
+bool canConnect(const UiState& s) {
+    return s.session.portReady && s.session.mode == CommMode::Idle &&
+           s.session.link == LinkState::NotConnected;
+}
+bool canDisconnect(const UiState& s) {
+    return s.session.mode == CommMode::Idle && s.session.link != LinkState::NotConnected;
+}
+bool canDownload(const UiState& s) {
+    return s.session.projectOpen && linkReady(s);
+}
+bool canUpload(const UiState& s) {
+    return linkReady(s);
+}
+// Run while the controller is not known to run; stop while it is not known to be stopped.
+bool canRun(const UiState& s) {
+    return s.session.projectOpen && linkReady(s) && s.controllerPanel != "Run";
+}
+bool canStop(const UiState& s) {
+    if (s.session.mode != CommMode::Idle) {
+        return false;
+    }
+    // With no project open stop goes out whatever the link (command 19 alone).
+    return !s.session.projectOpen || (linkReady(s) && s.controllerPanel != "Stop");
+}
+bool canMonitor(const UiState& s) {
+    return s.session.projectOpen && linkReady(s);
+}
+// The menu item stays usable while monitoring hides the button (it stops monitoring then).
+bool monitorItem(const UiState& s) {
+    return canMonitor(s) || s.monitoring;
+}
+// Erase and compare act on the open project's program.
+bool canActOnController(const UiState& s) {
+    return s.session.projectOpen && linkReady(s);
+}
+// Another port only while nothing goes over the link.
+bool canChoosePort(const UiState& s) {
+    return s.session.mode == CommMode::Idle && s.session.link == LinkState::NotConnected;
+}
+
 constexpr ControlRow kRows[] = {
     // The project menus: shown while a project is open; closing gives the look of program
     // start again.
@@ -170,6 +215,25 @@ constexpr ControlRow kRows[] = {
     enabledWhen("TbCampoSelet", Rule{0, &hmiTool<9>}),
     enabledWhen("tbBarGraph", Rule{0, &hmiTool<10>}),
     enabledWhen("tbReceitas", Rule{0, &hmiTool<11>}),
+
+    // The link and the controller; the CLP menu's items mirror the tool buttons.
+    enabledWhen("TbConectar", Rule{0, &canConnect}),
+    enabledWhen("miConectar", Rule{0, &canConnect}),
+    enabledWhen("TbDesconectar", Rule{0, &canDisconnect}),
+    enabledWhen("miDesconectar", Rule{0, &canDisconnect}),
+    enabledWhen("TbDownLoad", Rule{0, &canDownload}),
+    enabledWhen("miDownLoad", Rule{0, &canDownload}),
+    enabledWhen("TbUpload", Rule{0, &canUpload}),
+    enabledWhen("miUpLoad", Rule{0, &canUpload}),
+    enabledWhen("TbRun", Rule{0, &canRun}),
+    enabledWhen("miRun", Rule{0, &canRun}),
+    enabledWhen("TbStop", Rule{0, &canStop}),
+    enabledWhen("miStop", Rule{0, &canStop}),
+    enabledWhen("TbMonitorar", Rule{0, &canMonitor}),
+    enabledWhen("miMonitorar", Rule{0, &monitorItem}),
+    enabledWhen("miApagaMemoria", Rule{0, &canActOnController}),
+    enabledWhen("miCompara", Rule{0, &canActOnController}),
+    enabledWhen("MIConfiguraComunicacao", Rule{0, &canChoosePort}),
 };
 
 constexpr std::string_view kNotBuilt[] = {
@@ -180,10 +244,8 @@ constexpr std::string_view kNotBuilt[] = {
     // Tables.
     "TbTabComp", "TbTabRec", "miTabeladeCompartilhamento", "miTabeladeReceitas",
     // The controller.
-    "TbConectar", "TbDesconectar", "TbDownLoad", "TbUpload", "TbRun", "TbStop", "TbMonitorar",
-    "TbPMonitorar", "miConectar", "miDesconectar", "miDownLoad", "miUpLoad", "miRun", "miStop",
-    "miMonitorar", "miCompara", "miApagaMemoria", "mimemoriaUsada", "miConfigurarelogio",
-    "MIConfiguraComunicacao", "miTemporizadores", "miContadores",
+    "TbDownLoad", "TbUpload", "TbMonitorar", "TbPMonitorar", "miDownLoad", "miUpLoad",
+    "miMonitorar", "mimemoriaUsada", "miConfigurarelogio", "miTemporizadores", "miContadores",
     // The HMI editor's tool bar: buttons with a hint and no command.
     "TBSenha", "TbCentro", "TbEsquerda", "TbDireita"};
 
@@ -229,6 +291,11 @@ UiState uiStateOf(const Workspace& ws) {
     state.canRedo = ws.history.canRedo();
     state.searchGoesOn = ws.search.canContinue;
     state.monitoring = ws.monitoring;
+    // One source for the link: the link control.
+    state.session.mode = static_cast<CommMode>(ws.link.modo());
+    state.session.link = static_cast<LinkState>(ws.link.estado());
+    state.online = ws.link.online();
+    state.controllerPanel = ws.linkView.controllerPanel;
     state.hmiControls = hmi::hmiControlStates(ws.hmiEditor, ws.project.hmi);
     return state;
 }

@@ -45,9 +45,14 @@ struct SessionState {
     // the next new or open replaces it, so the name says nothing about it.
     bool projectOpen = false;
     NotebookPage page = NotebookPage::Start;
+    // The link's mode and state as the table reads them: uiStateOf takes them from the
+    // workspace's link control, whatever is written here.
     CommMode mode = CommMode::Idle;
     LinkState link = LinkState::NotConnected;
-    bool controllerRunning = false;    // the controller's status panel reads "Run"
+    bool controllerRunning = false; // the controller's status panel reads "Run"
+    // A port is open or the simulator is on: TbConectar may connect (program start and the
+    // port dialog decide).
+    bool portReady = false;
     bool logicClipboardFilled = false; // "Colar lógica" has a logic to paste
     // The folder the project dialogs start in: follows every save and open (empty: the
     // start-up folder's projetos/).
@@ -69,6 +74,10 @@ struct UiState {
     bool canRedo = false;      // an undone ladder edit can be redone
     bool searchGoesOn = false; // "Próxima busca operando" can continue the last search
     bool monitoring = false;   // operands are watched live: the panel page is refused
+    bool online = false;       // the controller answered a connect (from the link control)
+    // Status panel 1, the controller's state: empty at start, "STOP" once a connect went out,
+    // then "Stop" or "Run" from the controller's answers.
+    std::string controllerPanel;
     // The panel editor's own table (its tool bar, copy and paste of pages), by component.
     std::vector<std::pair<std::string_view, bool>> hmiControls;
 };

@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
             window->showPage(static_cast<velmora::gui::MainWindow::Page>(page));
         }
         window->show();
+        // The stored port, once the window is up: its boxes and the port dialog come over it.
+        QTimer::singleShot(0, window.get(), [w = window.get()] { w->abrePortaInicial(); });
     };
 
     velmora::gui::USplash splash;

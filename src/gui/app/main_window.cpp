@@ -9,7 +9,10 @@
 #include "gui/app/instruction_list_window.h"
 #include "gui/app/menu_builder.h"
 #include "gui/app/splash.h"
+#include "gui/comm/frm_apagandomemoria.h"
+#include "gui/comm/frm_cfg_porta_serial.h"
 #include "gui/comm/frm_comunicacao.h"
+#include "gui/comm/port_place.h"
 #include "gui/hmi/hmi_page.h"
 #include "gui/ladder/ladder_input.h"
 #include "gui/ladder/ladder_page.h"
@@ -67,6 +70,10 @@ MainWindow::MainWindow(const StartupOptions& options, QWidget* parent)
 
     frmListadeInstrucao_ = new TFrmListadeInstrucao(this);
     frmComunicacao_ = new TFrmComunicacao(ws_, prompts_, this);
+    ws_.comm.setTimers(&commTimers_);
+    portPlace_ = std::make_unique<QtPortPlace>(ws_);
+    frmCfgPortaSerial_ = new TFrmCfgPortaSerial(ws_, prompts_, *portPlace_, this);
+    frmApagandomemoria_ = new TFrmApagandomemoria(this);
 
     startSession(ws_, prompts(), options.preparation);
     wireSettings();
@@ -75,6 +82,7 @@ MainWindow::MainWindow(const StartupOptions& options, QWidget* parent)
     wirePages();
     wireProjectCommands();
     wireTables();
+    wireLink();
     // Last, so that the refresh runs after each command's own handler.
     wireControls();
     showPage(StartPage);

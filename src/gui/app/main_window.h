@@ -1,5 +1,6 @@
 #pragma once
 
+#include "adapters/qt_timers.h"
 #include "core/project/home.h"
 #include "core/project/project_commands.h"
 #include "core/workspace.h"
@@ -24,7 +25,10 @@ class QToolBar;
 namespace velmora::gui {
 
 class LadderPage;
+class TFrmApagandomemoria;
+class TFrmCfgPortaSerial;
 class TFrmComunicacao;
+class QtPortPlace;
 class HmiPage;
 class TFrmListadeInstrucao;
 class USplash;
@@ -50,7 +54,7 @@ public:
     Workspace& workspace() { return ws_; }
     Prompts& prompts() { return *prompts_; }
     // Boxes go to `prompts` instead of real message boxes (tests script the answers).
-    void usePrompts(Prompts& prompts) { prompts_ = &prompts; }
+    void usePrompts(Prompts& prompts);
     // The system clipboard's text; tests put a double in its place.
     ClipboardText& clipboardText() { return *clipboard_; }
     void useClipboard(ClipboardText& clipboard) { clipboard_ = &clipboard; }
@@ -106,6 +110,18 @@ public:
     TFrmComunicacao* communicationWindow() const { return frmComunicacao_; }
     // Shows it (not modally), as the service code asks.
     void showCommunicationWindow();
+    // The port dialog, created at start and hidden.
+    TFrmCfgPortaSerial* portDialog() const { return frmCfgPortaSerial_; }
+    // The window the erase shows on top while it runs, created at start and hidden.
+    TFrmApagandomemoria* eraseWindow() const { return frmApagandomemoria_; }
+    // Shows the port dialog modally; the controls follow what it did.
+    void showPortDialog();
+    // What program start does with the stored port: opens it, or switches the simulator on,
+    // or asks for one (information 265, then the port dialog). The program entry calls it once
+    // the window is shown.
+    void abrePortaInicial();
+    // The links the port rules put in place.
+    QtPortPlace& portPlace() { return *portPlace_; }
     // The symbol table window, modal (at `row` when given); closing it lays the ladder page
     // out again so that new symbols show at once.
     void showSymbolTable(int row = -1);
@@ -136,8 +152,16 @@ private:
     void followCommand(const project::CommandResult& result);
     // The table windows' menu items and buttons.
     void wireTables();
+    // The link: its boxes, the look that follows it, the port dialog and the CLP commands.
+    void wireLink();
+    // Status panels 0 (the link) and 1 (the controller).
+    void showLinkStatus();
 
+    // Declared before the workspace, which stops the time-out on them when it goes.
+    adapters::QtTimers commTimers_;
     Workspace ws_;
+    // After the workspace: it lets go of the session's link first.
+    std::unique_ptr<QtPortPlace> portPlace_;
     QtPrompts qtPrompts_;
     Prompts* prompts_ = &qtPrompts_;
     QtClipboardText qtClipboard_;
@@ -153,6 +177,8 @@ private:
     std::vector<QAction*> controls_;
     TFrmListadeInstrucao* frmListadeInstrucao_ = nullptr;
     TFrmComunicacao* frmComunicacao_ = nullptr;
+    TFrmCfgPortaSerial* frmCfgPortaSerial_ = nullptr;
+    TFrmApagandomemoria* frmApagandomemoria_ = nullptr;
     QPointer<USplash> about_;
     bool handlingError_ = false;
     bool portDialogOpened_ = false;

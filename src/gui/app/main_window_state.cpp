@@ -106,6 +106,7 @@ void MainWindow::refreshControls() {
         }
     }
     setWindowTitle(toQt(velmora::windowTitle(state, ws_.project.record.name)));
+    showLinkStatus();
     emit refreshed();
 }
 

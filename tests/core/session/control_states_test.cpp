@@ -1,6 +1,10 @@
 #include "core/session/control_states.h"
 
+#include "core/comm/frame.h"
+#include "core/comm/in_process_link.h"
 #include "core/workspace.h"
+
+#include "support/manual_timers.h"
 
 #include <gtest/gtest.h>
 
@@ -386,18 +390,168 @@ TEST(ControlStates, F4SwitchesTheEditingPagesOfAnOpenProjectOnly) {
     }
 }
 
+// The link's inputs of a state.
+UiState linked(bool project, CommMode mode, LinkState link, bool online, const char* panel,
+               bool portReady = true, bool monitoring = false) {
+    UiState s = ui(project, NotebookPage::Ladder);
+    s.session.mode = mode;
+    s.session.link = link;
+    s.online = online;
+    s.controllerPanel = panel;
+    s.session.portReady = portReady;
+    s.monitoring = monitoring;
+    return s;
+}
+
+const char* const kLinkButtons[] = {
+    "TbConectar", "TbDesconectar", "TbDownLoad",     "TbUpload",  "TbRun",
+    "TbStop",     "TbMonitorar",   "miApagaMemoria", "miCompara", "MIConfiguraComunicacao"};
+
+std::set<std::string> enabledLinkButtons(const UiState& s) {
+    std::set<std::string> on;
+    const auto states = tableStates(s);
+    for (const char* name : kLinkButtons) {
+        if (stateOf(states, name)->enabled) {
+            on.insert(name);
+        }
+    }
+    return on;
+}
+
+TEST(ControlStates, TheLinkButtonsFollowModeLinkOnlineProjectAndTheControllerPanel) {
+    using M = CommMode;
+    using L = LinkState;
+    const std::set<std::string> controller = {"TbDesconectar",  "TbDownLoad", "TbUpload",
+                                              "TbRun",          "TbStop",     "TbMonitorar",
+                                              "miApagaMemoria", "miCompara"};
+    struct Case {
+        const char* name;
+        UiState state;
+        std::set<std::string> enabled;
+    } cases[] = {
+        // Program start: of the link buttons only stop; connect once a port is in place.
+        {"StartNoPort",
+         linked(false, M::Idle, L::NotConnected, false, "", false),
+         {"TbStop", "MIConfiguraComunicacao"}},
+        {"StartWithPort",
+         linked(false, M::Idle, L::NotConnected, false, ""),
+         {"TbConectar", "TbStop", "MIConfiguraComunicacao"}},
+        {"ProjectNotConnected",
+         linked(true, M::Idle, L::NotConnected, false, ""),
+         {"TbConectar", "MIConfiguraComunicacao"}},
+        // Connecting: only disconnect.
+        {"Connecting", linked(true, M::Idle, L::Connecting, false, "STOP"), {"TbDesconectar"}},
+        {"ConnectedState unknown", linked(true, M::Idle, L::Connected, true, "STOP"), controller},
+        // No project: of what connect enables, only upload and disconnect (stop goes out
+        // without a project anyway).
+        {"ConnectedNoProject",
+         linked(false, M::Idle, L::Connected, true, "STOP"),
+         {"TbDesconectar", "TbUpload", "TbStop"}},
+        // "Run" keeps run disabled, also on a reconnect; "Stop" keeps stop disabled.
+        {"Running",
+         linked(true, M::Idle, L::Connected, true, "Run"),
+         {"TbDesconectar", "TbDownLoad", "TbUpload", "TbStop", "TbMonitorar", "miApagaMemoria",
+          "miCompara"}},
+        {"Stopped",
+         linked(true, M::Idle, L::Connected, true, "Stop"),
+         {"TbDesconectar", "TbDownLoad", "TbUpload", "TbRun", "TbMonitorar", "miApagaMemoria",
+          "miCompara"}},
+        // A procedure in progress: nothing starts another.
+        {"RunInProgress", linked(true, M::Run, L::Connected, true, "STOP"), {}},
+        {"EraseInProgress", linked(true, M::Erase, L::Connected, true, "Run"), {}},
+        {"StopWithoutProject", linked(false, M::Stop, L::Connected, true, "STOP"), {}},
+        // After the controller fell silent: the look of a disconnected link.
+        {"AfterTimeOut",
+         linked(true, M::Idle, L::NotConnected, false, "Run"),
+         {"TbConectar", "MIConfiguraComunicacao"}},
+        {"AfterTimeOutNoPort",
+         linked(true, M::Idle, L::NotConnected, false, "Run", false),
+         {"MIConfiguraComunicacao"}},
+        // Connected without the online flag: nothing of the controller's.
+        {"ConnectedOffline", linked(true, M::Idle, L::Connected, false, "STOP"), {"TbDesconectar"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(enabledLinkButtons(c.state), c.enabled) << c.name;
+    }
+}
+
+TEST(ControlStates, TheClpMenuMirrorsTheLinkButtons) {
+    const std::pair<const char*, const char*> mirrors[] = {
+        {"miConectar", "TbConectar"}, {"miDesconectar", "TbDesconectar"},
+        {"miDownLoad", "TbDownLoad"}, {"miUpLoad", "TbUpload"},
+        {"miRun", "TbRun"},           {"miStop", "TbStop"}};
+    for (const bool project : {false, true}) {
+        for (const CommMode mode : {CommMode::Idle, CommMode::Run, CommMode::Monitoring}) {
+            for (const LinkState link :
+                 {LinkState::NotConnected, LinkState::Connecting, LinkState::Connected}) {
+                for (const bool online : {false, true}) {
+                    for (const char* panel : {"", "STOP", "Stop", "Run"}) {
+                        for (const bool monitoring : {false, true}) {
+                            const UiState s =
+                                linked(project, mode, link, online, panel, true, monitoring);
+                            const auto states = tableStates(s);
+                            for (const auto& [item, button] : mirrors) {
+                                EXPECT_EQ(stateOf(states, item)->enabled,
+                                          stateOf(states, button)->enabled)
+                                    << item;
+                            }
+                            // The monitor item also while monitoring hides the button.
+                            EXPECT_EQ(stateOf(states, "miMonitorar")->enabled,
+                                      stateOf(states, "TbMonitorar")->enabled || monitoring);
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(ControlStates, TheLinkInputsComeFromTheLinkControlOnly) {
+    test::ManualTimers commTimers, pcTimers, plcTimers;
+    comm::InProcessLink pc{pcTimers}, plc{plcTimers};
+    pc.connectTo(plc);
+    ASSERT_TRUE(pc.open() && plc.open());
+    plc.onReceive([&](const Bytes&) { plc.write(*comm::MontaQuadro(2)); });
+    Workspace ws;
+    ws.comm.setTimers(&commTimers);
+    ws.comm.setLink(&pc);
+    auto pump = [&] {
+        for (int i = 0; i < 6; ++i) {
+            pcTimers.advance(0);
+            plcTimers.advance(0);
+        }
+    };
+    // What the session writes is not read: the link control says not connected.
+    ws.session.link = LinkState::Connected;
+    ws.session.mode = CommMode::Run;
+    UiState s = uiStateOf(ws);
+    EXPECT_EQ(s.session.link, LinkState::NotConnected);
+    EXPECT_EQ(s.session.mode, CommMode::Idle);
+    EXPECT_FALSE(s.online);
+    ASSERT_TRUE(ws.link.conecta());
+    EXPECT_EQ(uiStateOf(ws).session.link, LinkState::Connecting);
+    pump();
+    s = uiStateOf(ws);
+    EXPECT_EQ(s.session.link, LinkState::Connected);
+    EXPECT_TRUE(s.online);
+    ws.link.desconecta();
+    s = uiStateOf(ws);
+    EXPECT_EQ(s.session.link, LinkState::NotConnected);
+    EXPECT_FALSE(s.online);
+    ws.comm.setLink(nullptr);
+    ws.comm.setTimers(nullptr);
+}
+
 TEST(ControlStates, TheWorkspaceGivesTheInputs) {
     Workspace ws;
     EXPECT_EQ(tableStates(uiStateOf(ws)), tableStates(UiState{}));
     ws.session.projectOpen = true;
     ws.session.page = NotebookPage::Hmi;
-    ws.session.link = LinkState::Connected;
     ws.project.record.kind = "ML";
     ASSERT_TRUE(ws.ladder.AbreLogica(1));
     const UiState s = uiStateOf(ws);
     EXPECT_TRUE(s.session.projectOpen);
     EXPECT_EQ(s.session.page, NotebookPage::Hmi);
-    EXPECT_EQ(s.session.link, LinkState::Connected);
     EXPECT_TRUE(s.logicOpen);
     EXPECT_EQ(s.kind, "ML");
     // The project's name is not what makes it open.
