@@ -35,6 +35,8 @@ struct Workspace {
     comm::ControleLink link{comm}; // communication mode, link state, the procedure in progress
     hmi::HmiEditor hmiEditor;      // the panel editor: current page, selection, page clipboard
     bool monitoring = false;       // operands watched live: the panel page is refused meanwhile
+    // Thick lines on the screen and on paper alike (CheckBoxReforco): off at start, not stored.
+    bool thickLines = false;
 };
 
 } // namespace velmora
