@@ -666,7 +666,7 @@ ROWS = r"""
 # 870-889: printing
 870|Impressão - o documento não pôde começar (impressora ausente, arquivo que não pode ser gravado) (caixa de erro). [0] = título do documento|O documento "[0]" não pôde começar: verifique a impressora ou o arquivo de saída.|The document "[0]" could not begin: check the printer or the output file.
 871|Impressão - falha durante a impressão de um documento (caixa de erro). [0] = título do documento|A impressão do documento "[0]" falhou.|Printing the document "[0]" failed.
-872|Impressão - texto de intervalo que não pode ser lido (caixa de erro, velmora-cli print). [0] = parte que não pode ser lida|Intervalo inválido: "[0]" não é um número nem uma faixa a-b.|Invalid range: "[0]" is neither a number nor a range a-b.
+872|Impressão - texto de intervalo que não pode ser lido (caixa de erro, velmora-cli print). [0] = parte que não pode ser lida, entre aspas|Intervalo inválido: [0] não é um número nem uma faixa a-b.|Invalid range: [0] is neither a number nor a range a-b.
 873|Impressão - página pequena demais para o desenho do ladder, nada impresso (caixa de erro)|A página é pequena demais para o desenho do ladder: nada foi impresso.|The page is too small for the ladder drawing: nothing was printed.
 874|Impressão - recusada enquanto um procedimento de comunicação está em andamento (caixa de informação)|Não é possível imprimir enquanto um procedimento de comunicação está em andamento.|Printing is not possible while a communication procedure is running.
 875|Diálogo de impressão - botão da visualização de impressão|Visualizar|Preview

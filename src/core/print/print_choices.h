@@ -56,6 +56,10 @@ struct RangeProblem {
     bool logicRange = true; // EditIntervalo, else EIHMInter
     std::string badPart;
 };
+// The argument of the refusal's message: the bad part in quotes (an empty part shows as "").
+inline std::string quotedPart(const RangeProblem& problem) {
+    return "\"" + problem.badPart + "\"";
+}
 // Checks the range texts the choices will use (a printout that is chosen, with "Intervalo").
 std::optional<RangeProblem> checkRanges(const PrintChoices& choices);
 
