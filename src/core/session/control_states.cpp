@@ -24,6 +24,11 @@ bool panelPageAllowed(const UiState& s) {
     return s.session.projectOpen && !s.monitoring;
 }
 constexpr Rule kIhmEnabled = Rule{0, &panelPageAllowed};
+// Printing waits while a command procedure runs, monitoring included.
+bool printAllowed(const UiState& s) {
+    return s.session.projectOpen && !s.linkBusy && !s.monitoring;
+}
+constexpr Rule kPrintEnabled = Rule{0, &printAllowed};
 constexpr Rule kLadderVisible = when({C::ProjectOpen, C::HmiPage, C::LadderKind});
 
 bool hmiEnabled(const UiState& s, std::string_view component) {
@@ -156,6 +161,8 @@ constexpr ControlRow kRows[] = {
     enabledWhen("Tbmovp_dest_W", when({C::ProjectOpen})),
     enabledWhen("Tbmovp_ori_W", when({C::ProjectOpen})),
     enabledWhen("TbTabSimb", when({C::ProjectOpen})),
+    enabledWhen("TbImprimir", kPrintEnabled),
+    enabledWhen("miImprimir", kPrintEnabled),
     enabledWhen("TbTabComp", when({C::ProjectOpen})),
     enabledWhen("TbTabRec", when({C::ProjectOpen})),
     enabledWhen("TBNovoGrupo", Rule{0, &hmiTool<0>}),
@@ -173,8 +180,6 @@ constexpr ControlRow kRows[] = {
 };
 
 constexpr std::string_view kNotBuilt[] = {
-    // Printing.
-    "TbImprimir", "miImprimir",
     // Search and replace.
     "miBuscaInstrucao", "miProximaBuscaIbstrucao",
     // Tables.
@@ -229,6 +234,7 @@ UiState uiStateOf(const Workspace& ws) {
     state.canRedo = ws.history.canRedo();
     state.searchGoesOn = ws.search.canContinue;
     state.monitoring = ws.monitoring;
+    state.linkBusy = ws.link.modo() != comm::Modo::Ocioso;
     state.hmiControls = hmi::hmiControlStates(ws.hmiEditor, ws.project.hmi);
     return state;
 }

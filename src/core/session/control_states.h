@@ -69,6 +69,7 @@ struct UiState {
     bool canRedo = false;      // an undone ladder edit can be redone
     bool searchGoesOn = false; // "Próxima busca operando" can continue the last search
     bool monitoring = false;   // operands are watched live: the panel page is refused
+    bool linkBusy = false;     // the link's communication mode is not idle
     // The panel editor's own table (its tool bar, copy and paste of pages), by component.
     std::vector<std::pair<std::string_view, bool>> hmiControls;
 };

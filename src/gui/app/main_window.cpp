@@ -1,5 +1,6 @@
 #include "gui/app/main_window.h"
 
+#include "adapters/qt_print_devices.h"
 #include "core/lang/captions.h"
 #include "core/lang/message_args.h"
 #include "core/project/file_report.h"
@@ -14,6 +15,7 @@
 #include "gui/ladder/ladder_input.h"
 #include "gui/ladder/ladder_page.h"
 #include "gui/ladder/ladder_tools.h"
+#include <QPrinter>
 
 #include <QAction>
 #include <QActionGroup>
@@ -75,6 +77,7 @@ MainWindow::MainWindow(const StartupOptions& options, QWidget* parent)
     wirePages();
     wireProjectCommands();
     wireTables();
+    wirePrinting();
     // Last, so that the refresh runs after each command's own handler.
     wireControls();
     showPage(StartPage);
