@@ -168,6 +168,10 @@ private slots:
         QVERIFY(ws().ladder.AbreLogica(3));
         put(ws().ladder.workingCopy, "CNF", 1, 0, "%I0.2"); // not committed
         const ladder::TLogica before = ws().ladder.workingCopy;
+        ws().ladderEditor.cursor = {4, 2};
+        ws().ladderEditor.tool = 3;
+        const ladder::EditorState editorBefore = ws().ladderEditor;
+        const auto storedBefore = ws().ladder.program.logics;
         openWith("miImprimir", [&] {
             child<QCheckBox>("CBImprimirLadder")->setChecked(true);
             click("RBLIntervalo");
@@ -182,6 +186,13 @@ private slots:
         QCOMPARE(ws().ladder.openLogic(), 3);
         QVERIFY(ws().ladder.workingCopy.cells == before.cells);
         QVERIFY(ws().ladder.program.logic(3).element(1, 0).empty());
+        QVERIFY(ws().ladderEditor.cursor == editorBefore.cursor);
+        QCOMPARE(ws().ladderEditor.tool, editorBefore.tool);
+        QVERIFY(ws().ladderEditor.area == editorBefore.area);
+        QCOMPARE(ws().ladder.program.count(), 3);
+        for (int j = 1; j <= 3; ++j) {
+            QVERIFY(ws().ladder.program.logic(j).cells == storedBefore[j].cells);
+        }
         QVERIFY(prompts_.shown.empty());
     }
 
