@@ -15,6 +15,7 @@
 #include <malloc.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -84,6 +85,9 @@ void BM_LadderPrintoutToPdf(benchmark::State& state) {
         worstSeconds = std::max(worstSeconds, seconds);
         worstHeap = std::max(worstHeap, heap);
     }
+    std::fprintf(stderr, "ladder printout: %d pages, %.0f ms worst, %.2f MB heap, %.2f MB PDF\n",
+                 pages, worstSeconds * 1000, worstHeap / (1024.0 * 1024.0),
+                 pdfBytes / (1024.0 * 1024.0));
     state.counters["pages"] = pages;
     state.counters["pdf_MB"] = pdfBytes / (1024.0 * 1024.0);
     state.counters["heap_MB"] = worstHeap / (1024.0 * 1024.0);
