@@ -57,6 +57,7 @@ ARGUMENTS = {
     # 830-849: timers and counters configuration
     # 850-869: virtual controller
     # 870-889: printing
+    870: 1, 871: 1, 872: 1, 877: 2,
     # 890-899: packaging
     # 900-909: hardening
     900: 2,
@@ -666,6 +667,16 @@ ROWS = r"""
 # 830-849: timers and counters configuration
 # 850-869: virtual controller
 # 870-889: printing
+870|Impressão - o documento não pôde começar (impressora ausente, arquivo que não pode ser gravado) (caixa de erro). [0] = título do documento|O documento "[0]" não pôde começar: verifique a impressora ou o arquivo de saída.|The document "[0]" could not begin: check the printer or the output file.
+871|Impressão - falha durante a impressão de um documento (caixa de erro). [0] = título do documento|A impressão do documento "[0]" falhou.|Printing the document "[0]" failed.
+872|Impressão - texto de intervalo que não pode ser lido (caixa de erro, velmora-cli print). [0] = parte que não pode ser lida, entre aspas|Intervalo inválido: [0] não é um número nem uma faixa a-b.|Invalid range: [0] is neither a number nor a range a-b.
+873|Impressão - página pequena demais para o desenho do ladder, nada impresso (caixa de erro)|A página é pequena demais para o desenho do ladder: nada foi impresso.|The page is too small for the ladder drawing: nothing was printed.
+874|Impressão - recusada enquanto um procedimento de comunicação está em andamento (caixa de informação)|Não é possível imprimir enquanto um procedimento de comunicação está em andamento.|Printing is not possible while a communication procedure is running.
+875|Diálogo de impressão - botão da visualização de impressão|Visualizar|Preview
+876|Diálogo de impressão - botão da exportação para PDF|Exportar PDF|Export PDF
+877|Exportação para PDF - arquivo que não pôde ser gravado (caixa de erro). [0] = arquivo, [1] = motivo|O arquivo [0] não pôde ser gravado: [1]|The file [0] could not be written: [1]
+878|Exportação para PDF - filtro do diálogo de salvar|Documentos PDF (*.pdf)|PDF documents (*.pdf)
+879|Diálogo de impressão - nenhum documento escolhido para imprimir (caixa de informação)|Nenhum documento foi escolhido para imprimir.|No document was chosen to print.
 # 890-899: packaging
 # 900-909: hardening
 900|Início - um arquivo ou pasta da pasta de início que não pôde ser preparado, o programa continua (caixa de aviso). [0] = arquivo ou pasta, [1] = motivo|A pasta de início não foi preparada por completo: [0]: [1]|The start-up folder was not fully prepared: [0]: [1]

@@ -122,6 +122,12 @@ const std::vector<Command>& commands() {
          "recipes FILE.vlp [--operand OP]... [--recipe V[,V...]]... [--summary] [--out "
          "OUT.vlp]  the recipe table after the window's rules; 1 if refused",
          &runRecipes},
+#ifdef VELMORA_LINK_COMMANDS
+        {"print",
+         "print FILE.vlp --out OUT.pdf [--ladder] [--hmi] [--symbols] [options]  the printouts "
+         "into one PDF; a line per document: title, tab, pages",
+         &runPrint},
+#endif
     };
     return table;
 }

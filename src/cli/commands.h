@@ -10,6 +10,7 @@ namespace velmora::cli {
 
 // Each subcommand, defined in its own cmd_<name>.cpp and listed by commands().
 int runAddress(Context& ctx);
+int runPrint(Context& ctx);
 int runIl(Context& ctx);
 int runExpressions(Context& ctx);
 int runCode(Context& ctx);

@@ -106,6 +106,10 @@ constexpr std::array kTable = {
     // 830-849: timers and counters configuration
     // 850-869: virtual controller
     // 870-889: printing
+    MessageArguments{msg::kPrintCannotBegin, 1},
+    MessageArguments{msg::kPrintFailed, 1},
+    MessageArguments{msg::kPrintBadRange, 1},
+    MessageArguments{msg::kPrintPdfCannotWrite, 2},
     // 890-899: packaging
     // 900-909: hardening
     MessageArguments{msg::kStartupFolderProblem, 2},

@@ -126,6 +126,16 @@ inline constexpr int kRecipeTooManyValues = 739;     // more values than columns
 // 830-849: timers and counters configuration
 // 850-869: virtual controller
 // 870-889: printing
+inline constexpr int kPrintCannotBegin = 870;    // [0] document title
+inline constexpr int kPrintFailed = 871;         // [0] document title
+inline constexpr int kPrintBadRange = 872;       // [0] the part of the range text not read
+inline constexpr int kPrintPageTooSmall = 873;   // the ladder drawing cannot fit the page
+inline constexpr int kPrintLinkBusy = 874;       // a command procedure runs
+inline constexpr int kPrintPreview = 875;        // BitBtnVisualizar
+inline constexpr int kPrintExportPdf = 876;      // BitBtnExportarPDF
+inline constexpr int kPrintPdfCannotWrite = 877; // [0] file, [1] reason
+inline constexpr int kPrintPdfFilter = 878;      // the save dialog's filter
+inline constexpr int kPrintNothingChosen = 879;  // no document chosen
 // 890-899: packaging
 // 900-909: hardening
 inline constexpr int kStartupFolderProblem = 900; // [0] file or folder, [1] reason

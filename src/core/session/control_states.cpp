@@ -24,6 +24,11 @@ bool panelPageAllowed(const UiState& s) {
     return s.session.projectOpen && !s.monitoring;
 }
 constexpr Rule kIhmEnabled = Rule{0, &panelPageAllowed};
+// Printing waits while a command procedure runs, monitoring included.
+bool printAllowed(const UiState& s) {
+    return s.session.projectOpen && s.session.mode == CommMode::Idle && !s.monitoring;
+}
+constexpr Rule kPrintEnabled = Rule{0, &printAllowed};
 constexpr Rule kLadderVisible = when({C::ProjectOpen, C::HmiPage, C::LadderKind});
 
 bool hmiEnabled(const UiState& s, std::string_view component) {
@@ -201,6 +206,8 @@ constexpr ControlRow kRows[] = {
     enabledWhen("Tbmovp_dest_W", when({C::ProjectOpen})),
     enabledWhen("Tbmovp_ori_W", when({C::ProjectOpen})),
     enabledWhen("TbTabSimb", when({C::ProjectOpen})),
+    enabledWhen("TbImprimir", kPrintEnabled),
+    enabledWhen("miImprimir", kPrintEnabled),
     enabledWhen("TbTabComp", when({C::ProjectOpen})),
     enabledWhen("TbTabRec", when({C::ProjectOpen})),
     enabledWhen("TBNovoGrupo", Rule{0, &hmiTool<0>}),
@@ -237,8 +244,6 @@ constexpr ControlRow kRows[] = {
 };
 
 constexpr std::string_view kNotBuilt[] = {
-    // Printing.
-    "TbImprimir", "miImprimir",
     // Search and replace.
     "miBuscaInstrucao", "miProximaBuscaIbstrucao",
     // Tables.

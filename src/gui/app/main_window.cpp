@@ -1,5 +1,6 @@
 #include "gui/app/main_window.h"
 
+#include "adapters/qt_print_devices.h"
 #include "core/lang/captions.h"
 #include "core/lang/message_args.h"
 #include "core/project/file_report.h"
@@ -17,6 +18,7 @@
 #include "gui/ladder/ladder_input.h"
 #include "gui/ladder/ladder_page.h"
 #include "gui/ladder/ladder_tools.h"
+#include <QPrinter>
 
 #include <QAction>
 #include <QActionGroup>
@@ -83,6 +85,7 @@ MainWindow::MainWindow(const StartupOptions& options, QWidget* parent)
     wireProjectCommands();
     wireTables();
     wireLink();
+    wirePrinting();
     // Last, so that the refresh runs after each command's own handler.
     wireControls();
     showPage(StartPage);

@@ -19,14 +19,26 @@
 
 class QAction;
 class QMenu;
+class QPrinter;
 class QStackedWidget;
 class QToolBar;
+
+namespace velmora {
+class PrintDevice;
+namespace tables {
+struct SymbolRow;
+}
+namespace adapters {
+class PrinterDevice;
+}
+} // namespace velmora
 
 namespace velmora::gui {
 
 class LadderPage;
 class TFrmApagandomemoria;
 class TFrmCfgPortaSerial;
+class TFrmConfigImpressao;
 class TFrmComunicacao;
 class QtPortPlace;
 class HmiPage;
@@ -126,6 +138,18 @@ public:
     // out again so that new symbols show at once.
     void showSymbolTable(int row = -1);
 
+    // Printing. Documents go to the printer PrintDialog1 chooses, or to `device` (tests).
+    void usePrintDevice(PrintDevice& device) { printDevice_ = &device; }
+    PrintDevice& printDevice();
+    QPrinter& printer() { return *printer_; }
+    // The print dialog, created once; its choices stay for the run.
+    TFrmConfigImpressao* printDialog() const { return frmConfigImpressao_; }
+    // Opens the print dialog modally (miImprimir; TbImprimir refuses while a logic is open).
+    void openPrintDialog();
+    // BitBtnImprimir of the symbol table window: refused while a command procedure runs;
+    // otherwise PrintDialog1 (unless a test device is in place), then the rows.
+    void printSymbolRows(const std::vector<tables::SymbolRow>& rows);
+
 signals:
     // The controls were refreshed: a command, page change, opening or closing ran. Views of
     // the project data that are not redrawn by the command itself follow this.
@@ -156,6 +180,8 @@ private:
     void wireLink();
     // Status panels 0 (the link) and 1 (the controller).
     void showLinkStatus();
+    // miImprimir and TbImprimir.
+    void wirePrinting();
 
     // Declared before the workspace, which stops the time-out on them when it goes.
     adapters::QtTimers commTimers_;
@@ -180,6 +206,10 @@ private:
     TFrmCfgPortaSerial* frmCfgPortaSerial_ = nullptr;
     TFrmApagandomemoria* frmApagandomemoria_ = nullptr;
     QPointer<USplash> about_;
+    std::unique_ptr<QPrinter> printer_; // PrintDialog1's printer
+    std::unique_ptr<adapters::PrinterDevice> printerDevice_;
+    PrintDevice* printDevice_ = nullptr;
+    TFrmConfigImpressao* frmConfigImpressao_ = nullptr;
     bool handlingError_ = false;
     bool portDialogOpened_ = false;
 };

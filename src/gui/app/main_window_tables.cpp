@@ -1,4 +1,5 @@
 // The table windows of the main window.
+#include "core/tables/symbol_table.h"
 #include "gui/app/main_window.h"
 #include "gui/ladder/ladder_page.h"
 #include "gui/tables/frm_tab_simb.h"
@@ -9,7 +10,8 @@ namespace velmora::gui {
 
 void MainWindow::showSymbolTable(int row) {
     showTabSimb(
-        ws_, [this]() -> Prompts& { return *prompts_; }, this, row);
+        ws_, [this]() -> Prompts& { return *prompts_; }, this, row,
+        [this](const std::vector<tables::SymbolRow>& rows) { printSymbolRows(rows); });
     // New or changed symbols show at once in the symbol display modes.
     if (ladderPage_ != nullptr) {
         ladderPage_->Desenha();

@@ -1,5 +1,6 @@
 #include "gui/tables/frm_tab_simb.h"
 
+#include "core/print/symbol_printout.h"
 #include "core/workspace.h"
 #include "gui/adapters/qt_text.h"
 
@@ -78,7 +79,13 @@ TFrmTabSimb::TFrmTabSimb(Workspace& ws, std::function<Prompts&()> prompts, QWidg
     apagar_ = button("bitbtnApagar", kMsgDelete);
     apagar_->setEnabled(false);
     QPushButton* imprimir = button("BitBtnImprimir", kMsgPrint);
-    imprimir->setEnabled(false); // printing the table comes with the printing commands
+    imprimir_ = imprimir;
+    imprimir->setEnabled(false); // until a printer is given (setPrint)
+    connect(imprimir, &QPushButton::clicked, this, [this] {
+        if (print_) {
+            print_(print::printableRows(ws_.project.symbols));
+        }
+    });
     QPushButton* fechar = button("BitBtnFechar", kMsgClose);
     connect(inserirTodos, &QPushButton::clicked, this, &TFrmTabSimb::insertAll);
     connect(apagar_, &QPushButton::clicked, this, &TFrmTabSimb::deleteRow);
@@ -97,6 +104,11 @@ TFrmTabSimb::TFrmTabSimb(Workspace& ws, std::function<Prompts&()> prompts, QWidg
 }
 
 TFrmTabSimb::~TFrmTabSimb() = default;
+
+void TFrmTabSimb::setPrint(std::function<void(const std::vector<tables::SymbolRow>&)> print) {
+    print_ = std::move(print);
+    imprimir_->setEnabled(static_cast<bool>(print_));
+}
 
 void TFrmTabSimb::openAtRow(int row) {
     if (row >= 0 && row < model_->rowCount()) {
@@ -163,8 +175,10 @@ void TFrmTabSimb::sortBy(int column) {
     model_->reload();
 }
 
-void showTabSimb(Workspace& ws, std::function<Prompts&()> prompts, QWidget* parent, int row) {
+void showTabSimb(Workspace& ws, std::function<Prompts&()> prompts, QWidget* parent, int row,
+                 std::function<void(const std::vector<tables::SymbolRow>&)> print) {
     TFrmTabSimb dialog(ws, std::move(prompts), parent);
+    dialog.setPrint(std::move(print));
     dialog.openAtRow(row);
     dialog.exec();
 }
