@@ -16,6 +16,7 @@ using ladder::TLogica;
 namespace {
 
 constexpr std::string_view kLine = "CRT1001000";
+constexpr std::string_view kLineFirstColumn = "CRT1001010";
 constexpr std::string_view kLink = "I000";
 
 bool isBuffer(std::string_view arg) {
@@ -542,11 +543,22 @@ Reconstrucao::Outcome Reconstrucao::build(std::size_t& index) {
         const std::string a = argument(line, 1);
         const std::string b = argument(line, 2);
         const std::string d = argument(line, 3);
+        const bool series = name.starts_with("AND");
         auto da = argumentDiagram(a, ok);
         auto db = ok ? argumentDiagram(b, ok) : std::nullopt;
+        // A constant 1 in parallel is a branch that always conducts (the compile writes a
+        // bypass line so): drawn as a horizontal line, not left out, or a first argument 1
+        // would vanish under the other branch.
+        if (!series && ok) {
+            for (auto [arg, diagram] : {std::pair{&a, &da}, std::pair{&b, &db}}) {
+                if (isNumber(*arg) && *arg != "0") {
+                    (*diagram)->element(0, 0).set(kLineFirstColumn);
+                    AtualizaExtremos(**diagram);
+                }
+            }
+        }
         std::optional<TLogica> r;
         if (ok) {
-            const bool series = name.starts_with("AND");
             r = joined(series ? LigaSerie(*da, *db) : LigaParalelo(*da, *db), series);
         }
         if (isBuffer(d)) {
