@@ -177,21 +177,20 @@ std::unique_ptr<Node> generate(std::mt19937& rng, int depth, int inputs, bool co
     auto node = std::make_unique<Node>();
     node->kind = p < 7 ? Node::Series : Node::Parallel;
     const int n = 2 + (pick(rng) < 2 ? 1 : 0);
-    for (int i = 0; i < n && (options.nestedParallels || node->parts.size() < 2); ++i) {
+    for (int i = 0;
+         i < n && (options.manyBranches || node->kind == Node::Series || node->parts.size() < 2);
+         ++i) {
         if (node->kind == Node::Parallel && i > 0 && pick(rng) == 0 && options.bypasses) {
             auto wire = std::make_unique<Node>();
             wire->kind = Node::Wire; // a bypass branch
             node->parts.push_back(std::move(wire));
         } else {
             node->parts.push_back(generate(rng, depth - 1, inputs, comparisons, options));
-            if (node->kind == Node::Parallel && !options.nestedParallels &&
+            if (node->kind == Node::Parallel && !options.manyBranches &&
                 node->parts.back()->kind == Node::Parallel) {
-                // Its branches join the enclosing ones.
-                auto inner = std::move(node->parts.back());
-                node->parts.pop_back();
-                for (auto& branch : inner->parts) {
-                    node->parts.push_back(std::move(branch));
-                }
+                // The inner parallel gives way to its first branch.
+                auto first = std::move(node->parts.back()->parts.front());
+                node->parts.back() = std::move(first);
             }
         }
     }

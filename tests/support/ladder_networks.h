@@ -27,11 +27,11 @@ inline constexpr int kWords = 3; // %MW1 ... %MW3 and %MB1 ... %MB3, read by com
 // What the generator may use beyond contacts, comparisons of words and the MWW and SMW boxes.
 // With every option off it draws exactly what it always drew from the same seed.
 struct NetworkOptions {
-    bool edges = false;          // rising and falling edge contacts
-    bool byteCompare = false;    // byte comparisons beside the word ones
-    bool allBoxes = false;       // every move and byte or word arithmetic box
-    bool bypasses = true;        // wires in parallel with other branches
-    bool nestedParallels = true; // a parallel as a branch of a parallel
+    bool edges = false;       // rising and falling edge contacts
+    bool byteCompare = false; // byte comparisons beside the word ones
+    bool allBoxes = false;    // every move and byte or word arithmetic box
+    bool bypasses = true;     // wires in parallel with other branches
+    bool manyBranches = true; // parallels of three branches, or a parallel in a parallel
 };
 
 // The inputs of one evaluation: input bits, their values in the scan before (edge contacts),

@@ -546,15 +546,17 @@ Reconstrucao::Outcome Reconstrucao::build(std::size_t& index) {
         const bool series = name.starts_with("AND");
         auto da = argumentDiagram(a, ok);
         auto db = ok ? argumentDiagram(b, ok) : std::nullopt;
-        // A constant 1 in parallel is a branch that always conducts (the compile writes a
-        // bypass line so): drawn as a horizontal line, not left out, or a first argument 1
-        // would vanish under the other branch.
+        // A constant 1 in parallel is a branch that always conducts (the compile writes it for
+        // a bypass line): drawn as a line. Left out, a first argument 1 would vanish under the
+        // other branch and the rung would conduct only through that one.
         if (!series && ok) {
-            for (auto [arg, diagram] : {std::pair{&a, &da}, std::pair{&b, &db}}) {
-                if (isNumber(*arg) && *arg != "0") {
-                    (*diagram)->element(0, 0).set(kLineFirstColumn);
-                    AtualizaExtremos(**diagram);
-                }
+            if (isNumber(a) && a != "0") {
+                da->element(0, 0).set(kLineFirstColumn);
+                AtualizaExtremos(*da);
+            }
+            if (isNumber(b) && b != "0") {
+                db->element(0, 0).set(kLineFirstColumn);
+                AtualizaExtremos(*db);
             }
         }
         std::optional<TLogica> r;
