@@ -10,7 +10,8 @@
 # general configuration (config-geral-*.png), the Projeto menu with its Import and Export
 # entries (menu-projeto-importar-exportar.png), the replace dialog (replace-operand-dialog.png),
 # the cross reference (cross-reference.png), the panel editor (hmi-editor.png) and the
-# communication monitor after a few frames (communication-monitor.png).
+# communication monitor after a few frames (communication-monitor.png), and the symbol and
+# recipe table windows over the example tabelas.vlp (symbol-table.png, recipe-table.png).
 # Needs a release build (make build-release) and xvfb, xauth and imagemagick (make deps).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -40,6 +40,7 @@ namespace velmora::pictures {
 void shootHmiDialogs(const QString& folder, const std::filesystem::path& shippedData);
 void shootHmiEditor(const QString& folder, const std::filesystem::path& shippedData);
 void shootCommWindow(const QString& folder, const std::filesystem::path& shippedData);
+void shootTableWindows(const QString& folder, const std::filesystem::path& shippedData);
 } // namespace velmora::pictures
 
 namespace {
@@ -343,6 +344,7 @@ int main(int argc, char** argv) {
         shootCrossReference(folder);
         pictures::shootHmiEditor(folder, kData);
         pictures::shootCommWindow(folder, kData);
+        pictures::shootTableWindows(folder, kData);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velmora-pictures: %s\n", e.what());
         return 1;

@@ -86,6 +86,7 @@ constexpr ControlRow kRows[] = {
     enabledWhen("miSalvarComo", when({C::ProjectOpen})),
     enabledWhen("miGerais", when({C::ProjectOpen})),
     enabledWhen("miTabeladeSimbolos", when({C::ProjectOpen})),
+    enabledWhen("miTabeladeReceitas", when({C::ProjectOpen})),
     // Programs and panel programs moved between projects.
     enabledWhen("miImportar", when({C::ProjectOpen})),
     enabledWhen("miImportarPrograma", when({C::ProjectOpen})),
@@ -178,7 +179,7 @@ constexpr std::string_view kNotBuilt[] = {
     // Search and replace.
     "miBuscaInstrucao", "miProximaBuscaIbstrucao",
     // Tables.
-    "TbTabComp", "TbTabRec", "miTabeladeCompartilhamento", "miTabeladeReceitas",
+    "TbTabComp", "miTabeladeCompartilhamento",
     // The controller.
     "TbConectar", "TbDesconectar", "TbDownLoad", "TbUpload", "TbRun", "TbStop", "TbMonitorar",
     "TbPMonitorar", "miConectar", "miDesconectar", "miDownLoad", "miUpLoad", "miRun", "miStop",

@@ -109,6 +109,8 @@ public:
     // The symbol table window, modal (at `row` when given); closing it lays the ladder page
     // out again so that new symbols show at once.
     void showSymbolTable(int row = -1);
+    // The recipe table window (modal).
+    void showRecipeTable();
 
 signals:
     // The controls were refreshed: a command, page change, opening or closing ran. Views of

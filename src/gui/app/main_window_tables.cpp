@@ -1,6 +1,7 @@
 // The table windows of the main window.
 #include "gui/app/main_window.h"
 #include "gui/ladder/ladder_page.h"
+#include "gui/tables/frm_receita.h"
 #include "gui/tables/frm_tab_simb.h"
 
 #include <QAction>
@@ -17,10 +18,21 @@ void MainWindow::showSymbolTable(int row) {
     refreshControls();
 }
 
+void MainWindow::showRecipeTable() {
+    showReceita(
+        ws_, [this]() -> Prompts& { return *prompts_; }, this);
+    refreshControls();
+}
+
 void MainWindow::wireTables() {
     for (const char* name : {"miTabeladeSimbolos", "TbTabSimb"}) {
         if (QAction* a = findChild<QAction*>(QString::fromLatin1(name))) {
             connect(a, &QAction::triggered, this, [this] { showSymbolTable(); });
+        }
+    }
+    for (const char* name : {"miTabeladeReceitas", "TbTabRec"}) {
+        if (QAction* a = findChild<QAction*>(QString::fromLatin1(name))) {
+            connect(a, &QAction::triggered, this, [this] { showRecipeTable(); });
         }
     }
 }
