@@ -14,7 +14,8 @@
 # (port-dialog.png), the erase window over an erase of the virtual controller
 # (erase-window.png), the print dialog's three
 # pages (print-dialog-*.png), and page 1 of an example's ladder printout (print-ladder-page1.png,
-# written by velmora-cli print and rendered by pdftoppm).
+# written by velmora-cli print and rendered by pdftoppm), and the symbol and
+# recipe table windows over the example tabelas.vlp (symbol-table.png, recipe-table.png).
 # Needs a release build (make build-release) and xvfb, xauth and imagemagick (make deps).
 set -euo pipefail
 cd "$(dirname "$0")/.."

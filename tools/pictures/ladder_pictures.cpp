@@ -44,6 +44,7 @@ void shootPortDialog(const QString& folder, const std::filesystem::path& shipped
 void shootEraseWindow(const QString& folder, const std::filesystem::path& shippedData);
 // print_pictures.cpp: the print dialog's pages.
 void shootPrintDialog(const QString& folder, const std::filesystem::path& shippedData);
+void shootTableWindows(const QString& folder, const std::filesystem::path& shippedData);
 } // namespace velmora::pictures
 
 namespace {
@@ -350,6 +351,7 @@ int main(int argc, char** argv) {
         pictures::shootPortDialog(folder, kData);
         pictures::shootEraseWindow(folder, kData);
         pictures::shootPrintDialog(folder, kData);
+        pictures::shootTableWindows(folder, kData);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velmora-pictures: %s\n", e.what());
         return 1;

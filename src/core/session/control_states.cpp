@@ -136,6 +136,7 @@ constexpr ControlRow kRows[] = {
     enabledWhen("miSalvarComo", when({C::ProjectOpen})),
     enabledWhen("miGerais", when({C::ProjectOpen})),
     enabledWhen("miTabeladeSimbolos", when({C::ProjectOpen})),
+    enabledWhen("miTabeladeReceitas", when({C::ProjectOpen})),
     // Programs and panel programs moved between projects.
     enabledWhen("miImportar", when({C::ProjectOpen})),
     enabledWhen("miImportarPrograma", when({C::ProjectOpen})),
@@ -247,7 +248,7 @@ constexpr std::string_view kNotBuilt[] = {
     // Search and replace.
     "miBuscaInstrucao", "miProximaBuscaIbstrucao",
     // Tables.
-    "TbTabComp", "TbTabRec", "miTabeladeCompartilhamento", "miTabeladeReceitas",
+    "TbTabComp", "miTabeladeCompartilhamento",
     // The controller.
     "TbDownLoad", "TbUpload", "TbMonitorar", "TbPMonitorar", "miDownLoad", "miUpLoad",
     "miMonitorar", "mimemoriaUsada", "miConfigurarelogio", "miTemporizadores", "miContadores",

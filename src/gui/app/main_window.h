@@ -137,6 +137,8 @@ public:
     // The symbol table window, modal (at `row` when given); closing it lays the ladder page
     // out again so that new symbols show at once.
     void showSymbolTable(int row = -1);
+    // The recipe table window (modal).
+    void showRecipeTable();
 
     // Printing. Documents go to the printer PrintDialog1 chooses, or to `device` (tests).
     void usePrintDevice(PrintDevice& device) { printDevice_ = &device; }

@@ -2,6 +2,7 @@
 #include "core/tables/symbol_table.h"
 #include "gui/app/main_window.h"
 #include "gui/ladder/ladder_page.h"
+#include "gui/tables/frm_receita.h"
 #include "gui/tables/frm_tab_simb.h"
 
 #include <QAction>
@@ -19,10 +20,21 @@ void MainWindow::showSymbolTable(int row) {
     refreshControls();
 }
 
+void MainWindow::showRecipeTable() {
+    showReceita(
+        ws_, [this]() -> Prompts& { return *prompts_; }, this);
+    refreshControls();
+}
+
 void MainWindow::wireTables() {
     for (const char* name : {"miTabeladeSimbolos", "TbTabSimb"}) {
         if (QAction* a = findChild<QAction*>(QString::fromLatin1(name))) {
             connect(a, &QAction::triggered, this, [this] { showSymbolTable(); });
+        }
+    }
+    for (const char* name : {"miTabeladeReceitas", "TbTabRec"}) {
+        if (QAction* a = findChild<QAction*>(QString::fromLatin1(name))) {
+            connect(a, &QAction::triggered, this, [this] { showRecipeTable(); });
         }
     }
 }

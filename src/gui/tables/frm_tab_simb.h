@@ -34,9 +34,13 @@ public:
 
     // Closing runs the table's cleanup.
     void done(int result) override;
+    // Captions and titles from the language table.
+    void retranslate();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void markModified();

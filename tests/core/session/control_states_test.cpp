@@ -54,7 +54,7 @@ std::vector<Expect> projectLook(bool open) {
         e.push_back({menu, open, true});
     }
     for (const char* item : {"miFechar", "miSalvar", "miSalvarComo", "TbSalvar", "miGerais",
-                             "miInserirLogica", "miTabeladeSimbolos"}) {
+                             "miInserirLogica", "miTabeladeSimbolos", "miTabeladeReceitas"}) {
         e.push_back({item, kNone, open});
     }
     for (const char* item : {"TbNovo", "TbAbrir", "miNovo", "miABrir"}) {
