@@ -354,6 +354,11 @@ void VirtualController::handle(const comm::FrameEvent& frame) {
         return;
     }
     auto answer = answerTo(frame);
+    if (replaceAnswer) {
+        if (auto other = replaceAnswer(frame)) {
+            answer = std::move(other);
+        }
+    }
     if (answer && changed) {
         changed(state_);
     }

@@ -85,6 +85,8 @@ public:
     // Holds each answer until the request and the answer would have crossed a line of this
     // speed (10 bits a byte); 0 answers at once.
     void setBaud(int baud) { baud_ = baud; }
+    // For tests: an answer given instead of the controller's own (nothing: its own).
+    std::function<std::optional<Bytes>(const comm::FrameEvent&)> replaceAnswer;
     // One line per frame received ("< " hex) and answered ("> " hex).
     std::function<void(const std::string&)> trace;
 

@@ -94,7 +94,7 @@ TEST(Download, TheControllerHoldsThePreparedFrames) {
     ASSERT_EQ(r.image.hmiStrings.size(), 6u);
     Bytes texts;
     for (const auto& t : r.image.hmiStrings) {
-        ASSERT_EQ(t.size(), 2u);
+        ASSERT_EQ(t.size(), 4u);
         texts.insert(texts.end(), t.begin(), t.end());
         texts.push_back(0);
     }

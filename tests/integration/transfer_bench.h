@@ -11,6 +11,7 @@
 #include "core/comm/in_process_link.h"
 #include "core/comm/procedimento.h"
 #include "core/comm/sharing_table.h"
+#include "core/compiler/ladder_builder.h"
 #include "core/hmi/hmi_program.h"
 #include "core/ladder/model/cell.h"
 
@@ -45,16 +46,32 @@ struct SampleProject {
 
     explicit SampleProject(bool tables = true) {
         project.hmi = hmi::NovoProgramaIHM();
+        // A timer, a counter, a series and a parallel rung.
+        using compiler::test::LogicBuilder;
+        LogicBuilder t, c, s, par;
+        t.contact(0, 0, "%I0.0")
+            .vertical(1, 0, "TON", {"%T3", "10", "2", "1"})
+            .contact(2, 0, "%I0.1")
+            .wires(3, 8, 0)
+            .coil(0, "%Q0.0");
+        c.contact(0, 0, "%I0.2")
+            .vertical(1, 0, "CUP", {"%C1", "5"})
+            .contact(0, 1, "%I0.3")
+            .wires(2, 8, 0)
+            .coil(0, "%Q0.1");
+        s.contact(0, 0, "%I0.4").contact(1, 0, "%I0.5", "CNF").wires(2, 8, 0).coil(0, "%Q0.2");
+        par.contact(0, 0, "%I0.6")
+            .contact(0, 1, "%I0.7")
+            .link(0, 0)
+            .wires(1, 8, 0)
+            .coil(0, "%Q0.3");
         auto& p = project.record.program(1);
-        ladder::setLogicCount(p, 1);
-        auto& l = p.logic(1);
-        l = ladder::NovaLogica();
-        l.number = 1;
-        l.element(0, 0).set(cell("CNA", '1', 0, {"%I0.0"}));
-        for (int c = 1; c <= 8; ++c) {
-            l.element(c, 0).set(cell("CRT", '1', c));
+        const std::vector<ladder::TLogica> logics{t.logic, c.logic, s.logic, par.logic};
+        ladder::setLogicCount(p, static_cast<int>(logics.size()));
+        for (std::size_t i = 0; i < logics.size(); ++i) {
+            p.logic(static_cast<int>(i) + 1) = logics[i];
+            p.logic(static_cast<int>(i) + 1).number = static_cast<int>(i) + 1;
         }
-        l.element(9, 0).set(cell("BOB", '1', 9, {"%Q0.0"}));
         if (!tables) {
             return;
         }
@@ -68,9 +85,9 @@ struct SampleProject {
             f->INICIO = 0;
             f->TAMANHO = 4;
             f->TIPO = hmi::kFieldString;
-            f->setFormato("S");
+            f->setFormato("SSSS");
             f->setEndereco("%MW0");
-            f->S = {"A" + std::to_string(id), "B" + std::to_string(id)};
+            f->S = {"AAA" + std::to_string(id), "BBB" + std::to_string(id)};
         }
         project.sharing.rows = {
             {std::string(comm::sharingFunctions()[0].name), "2", "100", "10F", "200", "20F"}};
