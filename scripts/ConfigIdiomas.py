@@ -42,6 +42,7 @@ ARGUMENTS = {
     # 650-669: controller link and monitor
     650: 2, 651: 2, 652: 2, 653: 2, 654: 2, 655: 2, 656: 2,
     # 670-689: command procedures
+    671: 2,
     # 690-709: upload decoder
     691: 1, 692: 3, 693: 2, 694: 2, 696: 3, 697: 1,
     # 710-729: ladder reconstruction
@@ -618,6 +619,8 @@ ROWS = r"""
 655|Cabeçalho do programa - dados das receitas maiores que a sua área (diagnóstico da transferência). [0] = bytes, [1] = bytes disponíveis|Os dados das receitas ocupam [0] bytes, mas só cabem [1].|The recipe data take [0] bytes, but only [1] fit.
 656|Cabeçalho do programa - senha que não é um número (diagnóstico da transferência). [0] = nível da senha, [1] = senha|A senha de nível [0] ("[1]") não é um número: use só algarismos.|The level [0] password ("[1]") is not a number: use digits only.
 # 670-689: command procedures
+670|Menu CLP - Apaga Memória (confirmação Sim/Não, antes de apagar)|Apagar a memória do CLP? O programa, as páginas da IHM, os textos e as receitas que ele guarda serão perdidos.|Erase the PLC memory? The program, HMI pages, texts and recipes it holds will be lost.
+671|Comunicação - o histórico de downloads do projeto não pôde ser lido ou gravado (caixa de erro). [0] = arquivo, [1] = motivo|Não foi possível usar o histórico de downloads [0]: [1]|The download history [0] could not be used: [1]
 # 690-709: upload decoder
 690|Leitura do programa do controlador - linha de código sem nenhum byte (motivo da recusa da linha)|A linha de código está vazia.|The code line is empty.
 691|Leitura do programa do controlador - código de operação que nenhuma instrução usa (motivo da recusa da linha). [0] = código de operação em decimal|O código de operação [0] não é de nenhuma instrução.|Operation code [0] belongs to no instruction.

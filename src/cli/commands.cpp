@@ -73,6 +73,29 @@ const std::vector<Command>& commands() {
          "FILE]  one exchange with the controller; prints the first valid answer as frames does; "
          "3 after the second time-out or a link failure",
          &runSend},
+        {"connect",
+         "connect [--port DEV|SIMULADOR] [--exchange DIR] [--pacing 0..4] [--trace FILE]  connect "
+         "(command 1) and print \"Status = Online\"; 3 when the link fails",
+         &runConnect},
+        {"run",
+         "run [--yes] [link options]  read the header and run the controller after the "
+         "confirmation (--yes); prints Run; 1 if not confirmed, 3 when the link fails",
+         &runRun},
+        {"stop", "stop [link options]  stop the controller; prints Stop; 3 when the link fails",
+         &runStop},
+        {"clock",
+         "clock [--time \"YYYY-MM-DD HH:MM:SS\"] [--dry-run] [link options]  set the controller's "
+         "clock (now unless --time); --dry-run prints the frame and opens nothing",
+         &runClock},
+        {"erase",
+         "erase FILE.vlp [--yes] [--dry-run] [--time \"YYYY-MM-DD HH:MM:SS\"] [link options]  "
+         "erase the controller (an empty program, the default page, the project's configuration) "
+         "after the confirmation (--yes); --dry-run prints the frames and opens nothing",
+         &runErase},
+        {"compare",
+         "compare FILE.vlp [link options]  whether the controller holds a download recorded in "
+         "the project's history: prints the answer; 0 found, 1 not found, 3 when the link fails",
+         &runCompare},
 #endif
         {"find",
          "find FILE.vlp OPERAND | find FILE.vlp --symbol NAME  every cell of the main program "

@@ -2,6 +2,7 @@
 
 #include "core/comm/comunicacao.h"
 #include "core/comm/procedimento.h"
+#include "core/comm/procedures.h"
 #include "core/hmi/editor.h"
 #include "core/ladder/editing/clipboard.h"
 #include "core/ladder/editing/edit_history.h"
@@ -33,6 +34,7 @@ struct Workspace {
     SessionState session;   // project open, notebook page, link: what the controls follow
     comm::Comunicacao comm; // the link: frames sent and received, time-out, current header, logs
     comm::ControleLink link{comm}; // communication mode, link state, the procedure in progress
+    comm::LinkView linkView;       // status panel 1, the erase window, the window's link hooks
     hmi::HmiEditor hmiEditor;      // the panel editor: current page, selection, page clipboard
     bool monitoring = false;       // operands watched live: the panel page is refused meanwhile
 };

@@ -70,6 +70,8 @@ public:
     // Consecutive time-outs without an answer (the tag).
     int tag() const { return tag_; }
     bool awaitingAnswer() const { return awaiting_; }
+    // Whether a frame is still being written (its end not yet reported by the link).
+    bool writing() const { return !inFlight_.empty(); }
     bool timeOutRunning() const;
 
     const Bytes& lastSent() const { return lastSent_; }

@@ -72,6 +72,7 @@ constexpr std::array kTable = {
     MessageArguments{msg::kHeaderRecipeDataLong, 2},
     MessageArguments{msg::kHeaderPasswordNotNumber, 2},
     // 670-689: command procedures
+    MessageArguments{msg::kHistoryFailed, 2},
     // 690-709: upload decoder
     MessageArguments{msg::kDecodeUnknownOpcode, 1},
     MessageArguments{msg::kDecodeLength, 3},

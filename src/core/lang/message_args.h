@@ -78,6 +78,8 @@ inline constexpr int kHeaderRecipeHeaderLong = 654;  // [0] bytes, [1] bytes tha
 inline constexpr int kHeaderRecipeDataLong = 655;    // [0] bytes, [1] bytes that fit
 inline constexpr int kHeaderPasswordNotNumber = 656; // [0] level, [1] the password
 // 670-689: command procedures
+inline constexpr int kEraseConfirm = 670;  // Yes/No before the controller's memory is erased
+inline constexpr int kHistoryFailed = 671; // [0] the history file, [1] why
 // 690-709: upload decoder
 inline constexpr int kDecodeEmptyLine = 690;     // the code line has no byte
 inline constexpr int kDecodeUnknownOpcode = 691; // [0] opcode
