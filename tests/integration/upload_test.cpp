@@ -184,6 +184,8 @@ TEST(Upload, ImpossibleAnswersEndAtOnce) {
         {"recipe columns of odd length", 101, *comm::MontaQuadro(102, Bytes{1, 2, 3}),
          msg::kTransferBadAnswer},
         {"strings continuation 7", 85, *comm::MontaQuadro(86, Bytes{7}), msg::kTransferBadAnswer},
+        // A line the decoder refuses: its own message (690 ... 709), at once.
+        {"code line of an unknown instruction", 13, *comm::MontaQuadro(14, Bytes{0xEE, 0xEE}), -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,7 +206,13 @@ TEST(Upload, ImpossibleAnswersEndAtOnce) {
         b.wait(3000);
         EXPECT_EQ(r.complete, 0);
         EXPECT_FALSE(r.adopted);
-        EXPECT_EQ(r.boxes, std::vector<int>{c.message});
+        ASSERT_EQ(r.boxes.size(), 1u);
+        if (c.message == -1) {
+            EXPECT_GE(r.boxes[0], 690);
+            EXPECT_LE(r.boxes[0], 709);
+        } else {
+            EXPECT_EQ(r.boxes[0], c.message);
+        }
         EXPECT_TRUE(b.boxes.empty()); // ended at once, not by the time-out
         EXPECT_EQ(b.link.modo(), Modo::Ocioso);
         EXPECT_EQ(r.files(), 0u);
