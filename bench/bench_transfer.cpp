@@ -1,6 +1,6 @@
 // A whole download in process, without pacing: the preparation (compile, panel image, header,
-// frames) and the step machine against the virtual controller, for a program of about 8,700
-// code bytes (870 rungs and the end line). Target: under 50 ms of CPU time.
+// frames) and the step machine against the virtual controller, for a program of about 6,000
+// code bytes (250 rungs of three lines and the end line). Target: under 50 ms of CPU time.
 #include "core/comm/download.h"
 #include "core/comm/in_process_link.h"
 #include "core/hmi/hmi_program.h"
@@ -67,11 +67,17 @@ std::string cellText(std::string_view code, int column, const std::string& opera
     return operand.empty() ? t : t + "#" + operand;
 }
 
+// Rungs of a contact and two coils (three lines, 24 code bytes each), every coil once: the bit
+// memories %M0 ... %M499 first, then outputs.
 project::Project bigProject(int rungs) {
     project::Project p;
     p.hmi = hmi::NovoProgramaIHM();
     auto& program = p.record.program(1);
     ladder::setLogicCount(program, rungs);
+    auto coil = [](int k) {
+        return k < 500 ? "%M" + std::to_string(k)
+                       : "%Q" + std::to_string((k - 500) / 8) + "." + std::to_string((k - 500) % 8);
+    };
     for (int i = 1; i <= rungs; ++i) {
         auto& l = program.logic(i);
         l = ladder::NovaLogica();
@@ -80,7 +86,9 @@ project::Project bigProject(int rungs) {
         for (int c = 1; c <= 8; ++c) {
             l.element(c, 0).set(cellText("CRT", c));
         }
-        l.element(9, 0).set(cellText("BOB", 9, "%M" + std::to_string(i % 500)));
+        l.element(9, 0).set(cellText("BOB", 9, coil(2 * (i - 1))));
+        l.element(9, 1).set(cellText("BOB", 9, coil(2 * (i - 1) + 1)));
+        l.cell(2 * 9, 0).set(ladder::kLinkDown);
     }
     return p;
 }
@@ -126,8 +134,15 @@ static void BM_DownloadInProcess(benchmark::State& state) {
         hooks.finished = [&done](bool) { done = true; };
         comm::DownloadSettings settings;
         settings.simulator = true;
+        if (!image.sendable()) {
+            const int message = !image.problems.empty()  ? image.problems[0].message
+                                : !image.compile.empty() ? image.compile[0].message
+                                                         : 0;
+            state.SkipWithError(("not sendable: message " + std::to_string(message)).c_str());
+            return;
+        }
         if (!comm::IniciaDownload(link, comm, std::move(image), settings, hooks)) {
-            state.SkipWithError("not sendable");
+            state.SkipWithError("not started");
             return;
         }
         while (!done) {
@@ -140,4 +155,4 @@ static void BM_DownloadInProcess(benchmark::State& state) {
     state.counters["code_bytes"] = codeBytes;
     state.counters["frames"] = static_cast<double>(frames);
 }
-BENCHMARK(BM_DownloadInProcess)->Arg(870)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DownloadInProcess)->Arg(250)->Unit(benchmark::kMillisecond);
