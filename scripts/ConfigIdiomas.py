@@ -52,6 +52,7 @@ ARGUMENTS = {
     730: 3, 731: 2, 732: 2, 733: 1, 735: 1,
     # 750-769: PID, clock and sharing table
     # 770-789: download and upload transfers
+    770: 2, 771: 3, 772: 2, 773: 1, 774: 1, 775: 1, 776: 3, 777: 1, 778: 2, 779: 1, 780: 2,
     # 790-809: online monitoring
     # 810-829: forcing
     # 830-849: timers and counters configuration
@@ -662,6 +663,17 @@ ROWS = r"""
 739|velmora-cli recipes - receita com mais valores do que colunas (motivo da recusa)|A receita tem mais valores do que a tabela tem colunas.|The recipe has more values than the table has columns.
 # 750-769: PID, clock and sharing table
 # 770-789: download and upload transfers
+770|Envio - linha de preset cujo operando não tem tamanho byte ou word (envio recusado). [0] = linha, [1] = operando|A linha "[0]" não pode ser enviada: [1] não é um operando byte ou word.|Line "[0]" cannot be sent: [1] is not a byte or word operand.
+771|Envio - valor de preset que não cabe no operando (envio recusado). [0] = linha, [1] = valor, [2] = operando|A linha "[0]" não pode ser enviada: o valor [1] não cabe em [2].|Line "[0]" cannot be sent: value [1] does not fit [2].
+772|Envio - linha de preset sem endereço (envio recusado). [0] = linha, [1] = operando|A linha "[0]" não pode ser enviada: [1] não tem endereço no controlador.|Line "[0]" cannot be sent: [1] has no controller address.
+773|Envio - entrada da tabela de compartilhamento inválida (envio recusado). [0] = linha da tabela|A linha [0] da tabela de compartilhamento não pode ser enviada: função ou estação inválida.|Row [0] of the sharing table cannot be sent: invalid function or station.
+774|Envio - linha de expressão sem código (envio recusado). [0] = linha|A linha "[0]" não gera código e não pode ser enviada.|Line "[0]" produces no code and cannot be sent.
+775|Envio - textos da IHM que não cabem num quadro (envio recusado). [0] = primeiro texto do quadro|Os textos da IHM a partir do texto [0] não cabem num quadro.|The panel texts from text [0] on do not fit a frame.
+776|Transferência interrompida por uma resposta impossível (caixa de erro). [0] = passo, [1] = código da resposta, [2] = bytes de dados|Transferência interrompida no passo [0]: resposta [1] com [2] bytes de dados não é válida.|Transfer stopped at step [0]: answer [1] with [2] data bytes is not valid.
+777|Transferência - mapa de memória não pôde ser lido de novo (caixa de erro). [0] = arquivo|Transferência interrompida: o mapa de memória [0] não pôde ser lido.|Transfer stopped: the memory map [0] could not be read.
+778|Envio - downloadHexa.txt não pôde ser gravado (aviso, o envio continua). [0] = arquivo, [1] = motivo|O arquivo [0] não pôde ser gravado: [1]|File [0] could not be written: [1]
+779|Recepção - o controlador anunciou páginas demais (caixa de erro). [0] = máximo|Transferência interrompida: o controlador enviou mais de [0] páginas.|Transfer stopped: the controller sent more than [0] pages.
+780|Recepção concluída (velmora-cli upload, fim da recepção). [0] = lógicas reconstruídas, [1] = linhas não desenhadas|[0] lógicas reconstruídas, [1] linhas não desenhadas.|[0] logics rebuilt, [1] lines not drawn.
 # 790-809: online monitoring
 # 810-829: forcing
 # 830-849: timers and counters configuration

@@ -38,6 +38,8 @@ int runStop(Context& ctx);
 int runClock(Context& ctx);
 int runErase(Context& ctx);
 int runCompare(Context& ctx);
+int runDownload(Context& ctx);
+int runUpload(Context& ctx);
 int runFind(Context& ctx);
 int runReplace(Context& ctx);
 int runXref(Context& ctx);

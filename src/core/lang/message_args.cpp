@@ -101,6 +101,17 @@ constexpr std::array kTable = {
     MessageArguments{msg::kRecipeNoMoreFit, 1},
     // 750-769: PID, clock and sharing table
     // 770-789: download and upload transfers
+    MessageArguments{msg::kPresetNoSize, 2},
+    MessageArguments{msg::kPresetValueRange, 3},
+    MessageArguments{msg::kPresetNoAddress, 2},
+    MessageArguments{msg::kDownloadSharingEntry, 1},
+    MessageArguments{msg::kDownloadLineWithoutCode, 1},
+    MessageArguments{msg::kDownloadStringsTooLong, 1},
+    MessageArguments{msg::kTransferBadAnswer, 3},
+    MessageArguments{msg::kTransferMapReload, 1},
+    MessageArguments{msg::kDownloadHexaWrite, 2},
+    MessageArguments{msg::kUploadTooManyPages, 1},
+    MessageArguments{msg::kUploadDone, 2},
     // 790-809: online monitoring
     // 810-829: forcing
     // 830-849: timers and counters configuration

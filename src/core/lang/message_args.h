@@ -121,6 +121,17 @@ inline constexpr int kRecipeNoOperandYet = 738;      // a value typed before any
 inline constexpr int kRecipeTooManyValues = 739;     // more values than columns
 // 750-769: PID, clock and sharing table
 // 770-789: download and upload transfers
+inline constexpr int kPresetNoSize = 770;            // [0] line, [1] operand
+inline constexpr int kPresetValueRange = 771;        // [0] line, [1] value, [2] operand
+inline constexpr int kPresetNoAddress = 772;         // [0] line, [1] operand
+inline constexpr int kDownloadSharingEntry = 773;    // [0] sharing row
+inline constexpr int kDownloadLineWithoutCode = 774; // [0] line
+inline constexpr int kDownloadStringsTooLong = 775;  // [0] first text of the frame
+inline constexpr int kTransferBadAnswer = 776;       // [0] step, [1] answer code, [2] data bytes
+inline constexpr int kTransferMapReload = 777;       // [0] memory map file
+inline constexpr int kDownloadHexaWrite = 778;       // [0] file, [1] reason
+inline constexpr int kUploadTooManyPages = 779;      // [0] most pages
+inline constexpr int kUploadDone = 780;              // [0] logics rebuilt, [1] lines not drawn
 // 790-809: online monitoring
 // 810-829: forcing
 // 830-849: timers and counters configuration
