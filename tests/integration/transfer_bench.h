@@ -11,7 +11,7 @@
 #include "core/comm/in_process_link.h"
 #include "core/comm/procedimento.h"
 #include "core/comm/sharing_table.h"
-#include "core/compiler/ladder_builder.h"
+#include "support/ladder_builder.h"
 #include "core/hmi/hmi_program.h"
 #include "core/ladder/model/cell.h"
 

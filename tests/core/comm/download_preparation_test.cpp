@@ -3,7 +3,7 @@
 // recipes and sharing entries, and every refusal.
 #include "core/comm/download_preparation.h"
 
-#include "../compiler/ladder_builder.h"
+#include "support/ladder_builder.h"
 #include "core/comm/frame.h"
 #include "core/compiler/code_generator.h"
 #include "core/hmi/hmi_image.h"
