@@ -52,7 +52,7 @@ ARGUMENTS = {
     730: 3, 731: 2, 732: 2, 733: 1, 735: 1,
     # 750-769: PID, clock and sharing table
     # 770-789: download and upload transfers
-    770: 2, 771: 3, 772: 2, 773: 1, 774: 1, 775: 1, 776: 3, 777: 1, 778: 2, 779: 1, 780: 2,
+    770: 2, 771: 3, 772: 2, 773: 1, 774: 1, 775: 1, 776: 3, 777: 1, 778: 2, 779: 1, 780: 2, 781: 1,
     # 790-809: online monitoring
     # 810-829: forcing
     # 830-849: timers and counters configuration
@@ -674,6 +674,7 @@ ROWS = r"""
 778|Envio - downloadHexa.txt não pôde ser gravado (aviso, o envio continua). [0] = arquivo, [1] = motivo|O arquivo [0] não pôde ser gravado: [1]|File [0] could not be written: [1]
 779|Recepção - o controlador anunciou páginas demais (caixa de erro). [0] = máximo|Transferência interrompida: o controlador enviou mais de [0] páginas.|Transfer stopped: the controller sent more than [0] pages.
 780|Recepção concluída (velmora-cli upload, fim da recepção). [0] = lógicas reconstruídas, [1] = linhas não desenhadas|[0] lógicas reconstruídas, [1] linhas não desenhadas.|[0] logics rebuilt, [1] lines not drawn.
+781|Recepção concluída (janela principal) - linhas que a reconstrução não pôde desenhar (caixa de informação). [0] = as linhas, separadas por barras|Estas linhas do programa recebido não puderam ser desenhadas: [0]|These lines of the received program could not be drawn: [0]
 # 790-809: online monitoring
 # 810-829: forcing
 # 830-849: timers and counters configuration

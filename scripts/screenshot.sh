@@ -12,7 +12,7 @@
 # the cross reference (cross-reference.png), the panel editor (hmi-editor.png) and the
 # communication monitor after a few frames (communication-monitor.png), the port dialog
 # (port-dialog.png), the erase window over an erase of the virtual controller
-# (erase-window.png), the print dialog's three
+# (erase-window.png), the progress window of a transfer (transfer-progress.png), the print dialog's three
 # pages (print-dialog-*.png), and page 1 of an example's ladder printout (print-ladder-page1.png,
 # written by velmora-cli print and rendered by pdftoppm), and the symbol and
 # recipe table windows over the example tabelas.vlp (symbol-table.png, recipe-table.png).

@@ -38,6 +38,17 @@ std::function<void(int, const std::string&)> boxes(Workspace& ws, Prompts& promp
     };
 }
 
+// A modified project is offered for saving before a transfer; a No goes on unsaved.
+void offerSave(Workspace& ws, Prompts& prompts, const TransferView& view) {
+    if (!view.save || !ws.session.projectOpen) {
+        return;
+    }
+    const bool changed = ws.project.record.modified || (view.pageChanged && view.pageChanged());
+    if (changed && prompts.confirm(texto(ws, kMsgSaveModified))) {
+        view.save();
+    }
+}
+
 } // namespace
 
 Comando TbDownLoadClick(Workspace& ws, Prompts& prompts, const Clock& clock,
@@ -50,6 +61,10 @@ Comando TbDownLoadClick(Workspace& ws, Prompts& prompts, const Clock& clock,
     if (ws.link.modo() != Modo::Ocioso) {
         return Comando::Ignorado;
     }
+    if (view.warnings && !compiler::VerificaPrograma(ws.ladder.program, view.warnings)) {
+        return Comando::Recusado;
+    }
+    offerSave(ws, prompts, view);
     DownloadImage image = PreparaDownload(ws.project, {&ws.ladder.program, ws.operands.map, clock});
     bool refused = false;
     for (const auto& d : image.compile) {
@@ -116,6 +131,7 @@ Comando TbUploadClick(Workspace& ws, Prompts& prompts, const project::NewProject
     if (ws.link.modo() != Modo::Ocioso || ws.link.estado() != EstadoLink::Conectado) {
         return Comando::Ignorado;
     }
+    offerSave(ws, prompts, view);
     if (!outcome) {
         outcome = std::make_shared<TransferOutcome>();
     }

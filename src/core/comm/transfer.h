@@ -8,6 +8,7 @@
 #include "core/comm/download.h"
 #include "core/comm/procedures.h"
 #include "core/comm/upload.h"
+#include "core/compiler/consistency.h"
 #include "core/project/project_commands.h"
 #include "core/seams/clock.h"
 #include "core/seams/prompts.h"
@@ -26,6 +27,7 @@ struct Workspace;
 namespace velmora::comm {
 
 inline constexpr int kMsgNavigationName = 333;
+inline constexpr int kMsgSaveModified = 75;
 
 // The window's side of a transfer, all optional.
 struct TransferView {
@@ -37,6 +39,13 @@ struct TransferView {
     // MemoHexa of the instruction list window.
     std::function<void()> memoCleared;
     std::function<void(const std::string& line)> memoLine;
+    // The download's consistency check shows its warnings here (none: no check).
+    compiler::WarningWindow warnings;
+    // The panel page being edited no longer matches its stored image.
+    std::function<bool()> pageChanged;
+    // Saves the open project. With it, a modified project is offered for saving (75) before
+    // a transfer starts; without it nothing is asked.
+    std::function<void()> save;
 };
 
 // What a transfer did, filled as it goes (kept alive by the caller's shared pointer).

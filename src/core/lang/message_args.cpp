@@ -112,6 +112,7 @@ constexpr std::array kTable = {
     MessageArguments{msg::kDownloadHexaWrite, 2},
     MessageArguments{msg::kUploadTooManyPages, 1},
     MessageArguments{msg::kUploadDone, 2},
+    MessageArguments{msg::kUploadNotDrawn, 1},
     // 790-809: online monitoring
     // 810-829: forcing
     // 830-849: timers and counters configuration

@@ -132,6 +132,7 @@ inline constexpr int kTransferMapReload = 777;       // [0] memory map file
 inline constexpr int kDownloadHexaWrite = 778;       // [0] file, [1] reason
 inline constexpr int kUploadTooManyPages = 779;      // [0] most pages
 inline constexpr int kUploadDone = 780;              // [0] logics rebuilt, [1] lines not drawn
+inline constexpr int kUploadNotDrawn = 781;          // [0] the lines, joined by " / "
 // 790-809: online monitoring
 // 810-829: forcing
 // 830-849: timers and counters configuration

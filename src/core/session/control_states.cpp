@@ -250,8 +250,8 @@ constexpr std::string_view kNotBuilt[] = {
     // Tables.
     "TbTabComp", "miTabeladeCompartilhamento",
     // The controller.
-    "TbDownLoad", "TbUpload", "TbMonitorar", "TbPMonitorar", "miDownLoad", "miUpLoad",
-    "miMonitorar", "mimemoriaUsada", "miConfigurarelogio", "miTemporizadores", "miContadores",
+    "TbMonitorar", "TbPMonitorar", "miMonitorar", "mimemoriaUsada", "miConfigurarelogio",
+    "miTemporizadores", "miContadores",
     // The HMI editor's tool bar: buttons with a hint and no command.
     "TBSenha", "TbCentro", "TbEsquerda", "TbDireita"};
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adapters/qt_timers.h"
+#include "core/comm/transfer.h"
 #include "core/project/home.h"
 #include "core/project/project_commands.h"
 #include "core/workspace.h"
@@ -37,6 +38,7 @@ namespace velmora::gui {
 
 class LadderPage;
 class TFrmApagandomemoria;
+class TFrmLoad;
 class TFrmCfgPortaSerial;
 class TFrmConfigImpressao;
 class TFrmComunicacao;
@@ -126,6 +128,8 @@ public:
     TFrmCfgPortaSerial* portDialog() const { return frmCfgPortaSerial_; }
     // The window the erase shows on top while it runs, created at start and hidden.
     TFrmApagandomemoria* eraseWindow() const { return frmApagandomemoria_; }
+    // The transfers' progress window, created at start and hidden.
+    TFrmLoad* loadWindow() const { return frmLoad_; }
     // Shows the port dialog modally; the controls follow what it did.
     void showPortDialog();
     // What program start does with the stored port: opens it, or switches the simulator on,
@@ -182,6 +186,10 @@ private:
     void wireLink();
     // Status panels 0 (the link) and 1 (the controller).
     void showLinkStatus();
+    // TbDownLoad and TbUpload with their window, memo and follow-up.
+    void wireTransfers();
+    comm::TransferView transferView();
+    void followUpload(const comm::TransferOutcome& outcome);
     // miImprimir and TbImprimir.
     void wirePrinting();
 
@@ -207,6 +215,7 @@ private:
     TFrmComunicacao* frmComunicacao_ = nullptr;
     TFrmCfgPortaSerial* frmCfgPortaSerial_ = nullptr;
     TFrmApagandomemoria* frmApagandomemoria_ = nullptr;
+    TFrmLoad* frmLoad_ = nullptr;
     QPointer<USplash> about_;
     std::unique_ptr<QPrinter> printer_; // PrintDialog1's printer
     std::unique_ptr<adapters::PrinterDevice> printerDevice_;
