@@ -48,37 +48,6 @@ bool takeValue(Context& ctx, const char* name, std::optional<std::string>& value
     return true;
 }
 
-class FixedTime final : public Clock {
-public:
-    explicit FixedTime(DateTime t) : time_(t) {}
-    DateTime now() const override { return time_; }
-
-private:
-    DateTime time_;
-};
-
-// Takes --time "YYYY-MM-DD HH:MM:SS" out of the arguments: a fixed clock, else the machine's.
-std::unique_ptr<Clock> takeTime(Context& ctx, bool& ok) {
-    ok = true;
-    std::unique_ptr<Clock> clock = std::make_unique<SystemClock>();
-    for (std::size_t i = 0; i < ctx.args.size(); ++i) {
-        if (ctx.args[i] != "--time") {
-            continue;
-        }
-        const auto t = i + 1 < ctx.args.size() ? parseDateTime(ctx.args[i + 1]) : std::nullopt;
-        if (!t) {
-            *ctx.err << "velmora-cli: --time takes \"YYYY-MM-DD HH:MM:SS\"\n";
-            ok = false;
-            return clock;
-        }
-        clock = std::make_unique<FixedTime>(*t);
-        ctx.args.erase(ctx.args.begin() + static_cast<std::ptrdiff_t>(i),
-                       ctx.args.begin() + static_cast<std::ptrdiff_t>(i + 2));
-        --i;
-    }
-    return clock;
-}
-
 int openProject(Context& ctx, Workspace& ws) {
     project::Project project;
     ladder::TPrograma edited;
@@ -109,7 +78,7 @@ bool reportImage(Context& ctx, const Language& language, const comm::DownloadIma
 int runDownload(Context& ctx) {
     const bool dryRun = takeFlag(ctx, "--dry-run");
     bool timeOk = true;
-    const auto clockOwned = takeTime(ctx, timeOk);
+    const auto clockOwned = takeClockOption(ctx, timeOk);
     const Clock& clock = *clockOwned;
     LinkOptions o;
     if (!timeOk || !takeLinkOptions(ctx, o) || ctx.args.size() != 1 ||

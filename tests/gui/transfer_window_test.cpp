@@ -204,7 +204,7 @@ private slots:
             QTest::keyClicks(dialog->findChild<QLineEdit*>("EditNome"), "lida");
             QTest::mouseClick(dialog->findChild<QPushButton*>("BtnOk"), Qt::LeftButton);
         });
-        action("miUpLoad")->trigger(); // the menu item forwards to its button
+        action("miUpLoad")->trigger();           // the menu item forwards to its button
         QTRY_VERIFY_WITH_TIMEOUT(handled, 5000); // asked once the controller named its model
         QTRY_VERIFY_WITH_TIMEOUT(ws().link.modo() == comm::Modo::Ocioso, 20000);
         QCOMPARE(ws().project.record.name, std::string("lida"));

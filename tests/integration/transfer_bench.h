@@ -11,9 +11,9 @@
 #include "core/comm/in_process_link.h"
 #include "core/comm/procedimento.h"
 #include "core/comm/sharing_table.h"
-#include "support/ladder_builder.h"
 #include "core/hmi/hmi_program.h"
 #include "core/ladder/model/cell.h"
+#include "support/ladder_builder.h"
 
 #include "support/manual_timers.h"
 #include "support/temp_folder.h"

@@ -202,7 +202,6 @@ public:
     int footerY() const { return footerY_; }
     // A part ending at `bottom` stays above the footer (0.98 H, not rounded).
     bool fits(int bottom) const { return bottom < 0.98 * m_.H; }
-
 };
 
 bool selected(const HmiPrintout& job, const hmi::tpagina& p) {

@@ -3,13 +3,13 @@
 // recipes and sharing entries, and every refusal.
 #include "core/comm/download_preparation.h"
 
-#include "support/ladder_builder.h"
 #include "core/comm/frame.h"
 #include "core/compiler/code_generator.h"
 #include "core/hmi/hmi_image.h"
 #include "core/hmi/hmi_program.h"
 #include "core/lang/message_args.h"
 #include "core/operands/operand_address.h"
+#include "support/ladder_builder.h"
 
 #include <gtest/gtest.h>
 
