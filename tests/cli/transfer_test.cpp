@@ -10,6 +10,7 @@
 #include "core/comm/frame_parser.h"
 #include "plcsim/virtual_controller.h"
 
+#include "integration/transfer_bench.h"
 #include "support/temp_folder.h"
 
 #include <QCoreApplication>
@@ -65,53 +66,17 @@ struct InProcessController {
 
 // The controller's state after it took the frames of a dry run, from a fresh controller.
 plcsim::ControllerState stateOf(const std::string& dryRun) {
-    plcsim::ControllerState s;
-    s.lines.clear();
-    s.pages.clear();
+    std::vector<Bytes> frames;
     std::istringstream in(dryRun);
     std::string line;
     while (std::getline(in, line)) {
         const auto frame = comm::parseHexPairs(line);
         EXPECT_TRUE(frame && frame->size() >= 8) << line;
-        if (!frame || frame->size() < 8) {
-            continue;
-        }
-        const Bytes d(frame->begin() + 6, frame->end() - 2);
-        switch ((*frame)[5]) {
-        case 39:
-            std::copy(d.begin(), d.end(), s.header.begin());
-            break;
-        case 7:
-            s.lines.push_back(d);
-            break;
-        case 27:
-            s.pages.push_back(d);
-            break;
-        case 23: {
-            const std::size_t a = d[1] | (d[2] << 8);
-            s.memory[a] = d[3];
-            if (d[0] == 2) {
-                s.memory[(a + 1) & 0xFFFF] = d[4];
-            }
-            break;
-        }
-        case 43:
-            s.strings.insert(s.strings.end(), d.begin(), d.end());
-            break;
-        case 49:
-            s.sharing.push_back(d);
-            break;
-        case 55:
-            s.recipeColumns = d;
-            break;
-        case 67:
-            s.recipeRows.push_back(d);
-            break;
-        default:
-            break;
+        if (frame && frame->size() >= 8) {
+            frames.push_back(*frame);
         }
     }
-    return s;
+    return ::velmora::test::stateAfter(frames);
 }
 
 TEST(TransferCommands, DownloadThroughAnExchangeFolderHoldsTheDryRunFrames) {

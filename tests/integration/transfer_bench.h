@@ -151,14 +151,14 @@ inline Bytes dataOf(const Bytes& frame) {
     return Bytes(frame.begin() + 6, frame.end() - 2);
 }
 
-// The controller's state after it took `image`, starting from a fresh controller.
-inline plcsim::ControllerState expectedState(const comm::DownloadImage& image, const MemoryMap&) {
+// The controller's state after it took these whole frames, starting from a fresh controller.
+inline plcsim::ControllerState stateAfter(const std::vector<Bytes>& frames) {
     plcsim::ControllerState s;
     s.lines.clear();
     s.pages.clear();
-    for (const auto& f : image.frames) {
-        const Bytes d = dataOf(f.frame);
-        switch (f.code()) {
+    for (const Bytes& frame : frames) {
+        const Bytes d = dataOf(frame);
+        switch (frame[5]) {
         case 39:
             std::copy(d.begin(), d.end(), s.header.begin());
             break;
@@ -193,6 +193,15 @@ inline plcsim::ControllerState expectedState(const comm::DownloadImage& image, c
         }
     }
     return s;
+}
+
+// The controller's state after it took `image`, starting from a fresh controller.
+inline plcsim::ControllerState expectedState(const comm::DownloadImage& image, const MemoryMap&) {
+    std::vector<Bytes> frames;
+    for (const auto& f : image.frames) {
+        frames.push_back(f.frame);
+    }
+    return stateAfter(frames);
 }
 
 } // namespace velmora::test
