@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/comm/comunicacao.h"
+#include "core/comm/monitoring.h"
 #include "core/comm/procedimento.h"
 #include "core/comm/procedures.h"
 #include "core/hmi/editor.h"
@@ -37,6 +38,7 @@ struct Workspace {
     comm::LinkView linkView;       // status panel 1, the erase window, the window's link hooks
     hmi::HmiEditor hmiEditor;      // the panel editor: current page, selection, page clipboard
     bool monitoring = false;       // operands watched live: the panel page is refused meanwhile
+    comm::Monitoring monitor{operands.map}; // watch list, value table and the monitoring cycle
 };
 
 } // namespace velmora

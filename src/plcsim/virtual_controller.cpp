@@ -155,6 +155,21 @@ std::optional<Bytes> VirtualController::answerTo(const comm::FrameEvent& frame) 
         return bare();
     case 29:
         return bare();
+    case 33: { // the value at each address (low byte first), in the order asked
+        if (data.size() % 2 != 0 && !(data.size() == 1 && data[0] == 0)) {
+            return std::nullopt;
+        }
+        Bytes out;
+        for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
+            const auto v = values.read(static_cast<std::uint16_t>(data[i] | (data[i + 1] << 8)));
+            out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+            out.push_back(static_cast<std::uint8_t>(v >> 8));
+        }
+        if (out.empty()) {
+            return Bytes{comm::kStartByte, 0x00, 0x01, 0x00, 0x01, 34, 34, comm::kEndByte};
+        }
+        return comm::MontaQuadro(34, out);
+    }
     case 91: {
         std::string name = model_.substr(0, 16);
         name.resize(16, ' ');

@@ -7,6 +7,7 @@
 #include "core/comm/frame_parser.h"
 #include "core/seams/link.h"
 #include "core/seams/timers.h"
+#include "plcsim/value_memory.h"
 
 #include <array>
 #include <cstdint>
@@ -72,6 +73,8 @@ public:
     VirtualController& operator=(const VirtualController&) = delete;
 
     void addFault(const Fault& fault) { faults_.push_back(fault); }
+    // The operand values command 33 reads (its map decides each address's size).
+    ValueMemory values;
     // One line per frame received ("< " hex) and answered ("> " hex).
     std::function<void(const std::string&)> trace;
 

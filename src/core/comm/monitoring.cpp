@@ -240,9 +240,15 @@ bool Monitoring::TbMonitorarClick(bool logicOpen, Prompts& prompts) {
     cycles_ = 0;
     step1();
     // A frame that cannot go out ends the procedure with 259 (abandoned() cleans up).
-    return link_->inicia(std::make_unique<Procedure>(*this),
-                         QuadroLeValores(addressesOf(chunks_[0]))) &&
-           active_;
+    if (!link_->inicia(std::make_unique<Procedure>(*this),
+                       QuadroLeValores(addressesOf(chunks_[0]))) ||
+        !active_) {
+        return false;
+    }
+    if (view.changed) {
+        view.changed();
+    }
+    return true;
 }
 
 void Monitoring::TbPMonitorarClick() {
