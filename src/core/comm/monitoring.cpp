@@ -75,6 +75,10 @@ std::vector<std::uint16_t> addressesOf(const std::vector<Observado>& list) {
 
 } // namespace
 
+std::vector<std::string> OperandosDoElemento(std::string_view cellText) {
+    return registeredOperands(cellText);
+}
+
 std::vector<std::uint16_t> EnderecosDoElemento(const MemoryMap& map, std::string_view cellText) {
     std::vector<std::uint16_t> out;
     for (const auto& operand : registeredOperands(cellText)) {
@@ -327,6 +331,9 @@ void Monitoring::answer(const FrameEvent& e) {
         if (view.changed) {
             view.changed();
         }
+    }
+    if (view.answered) {
+        view.answered();
     }
     if (closeRequested_ || stopRequested_) {
         stop(true);

@@ -40,6 +40,9 @@ struct Observado {
     bool operator==(const Observado&) const = default;
 };
 
+// The operand texts an element's cell registers, in order (see EnderecosDoElemento).
+std::vector<std::string> OperandosDoElemento(std::string_view cellText);
+
 // The addresses an element's cell registers: by the registration table of the element's code
 // (timers, counters and CRP their ".V"; operands of class "N" skipped; the number rule),
 // resolved silently; operands without an address are left out.
@@ -54,6 +57,7 @@ public:
         std::function<void()> changed;                            // the look follows
         std::function<void()> close;                              // the window's close path
         std::function<std::string(int message)> text;             // a message's text
+        std::function<void()> answered; // a cycle's answers are all in (before the stop test)
     };
 
     explicit Monitoring(const MemoryMap& map);
