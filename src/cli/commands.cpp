@@ -134,6 +134,13 @@ const std::vector<Command>& commands() {
          "recipes FILE.vlp [--operand OP]... [--recipe V[,V...]]... [--summary] [--out "
          "OUT.vlp]  the recipe table after the window's rules; 1 if refused",
          &runRecipes},
+        {"watch",
+         "watch [FILE.vlp] [OPERAND...] [--map FILE]  the monitoring watch list (the project's "
+         "operands as the drawing registers them, then the listed ones, each address once): "
+         "--frames prints its command 33 frames; --answer HEX (once per frame) prints operand, "
+         "address and value per entry, 1 if an answer is refused; --cycles N [link options] "
+         "polls the controller, a block per cycle",
+         &runWatch},
 #ifdef VELMORA_LINK_COMMANDS
         {"print",
          "print FILE.vlp --out OUT.pdf [--ladder] [--hmi] [--symbols] [options]  the printouts "
