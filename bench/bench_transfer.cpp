@@ -1,16 +1,16 @@
 // A whole download in process, without pacing: the preparation (compile, panel image, header,
-// frames) and the step machine against the virtual controller, for a program of about 6,000
-// code bytes (250 rungs of three lines and the end line). Target: under 50 ms of CPU time.
+// frames) and the step machine against the virtual controller, for programs of about 6,000
+// and 8,690 code bytes, just under the 8,704 the controller holds (250 and 362 rungs of three
+// lines, and the end line). Target: under 50 ms of CPU time for the larger one.
+#include "transfer_program.h"
+
 #include "core/comm/download.h"
 #include "core/comm/in_process_link.h"
-#include "core/hmi/hmi_program.h"
-#include "core/ladder/model/cell.h"
 #include "plcsim/virtual_controller.h"
 
 #include <benchmark/benchmark.h>
 
 #include <map>
-#include <string>
 
 namespace {
 
@@ -57,54 +57,12 @@ private:
     long long now_ = 0;
 };
 
-class FixedClock final : public Clock {
-public:
-    DateTime now() const override { return {2026, 1, 2, 3, 4, 5}; }
-};
-
-std::string cellText(std::string_view code, int column, const std::string& operand = {}) {
-    std::string t = ladder::CabecalhoCelula(code, '1', column == 0);
-    return operand.empty() ? t : t + "#" + operand;
-}
-
-// Rungs of a contact and two coils (three lines, 24 code bytes each), every coil once: the bit
-// memories %M0 ... %M499 first, then outputs.
-project::Project bigProject(int rungs) {
-    project::Project p;
-    p.hmi = hmi::NovoProgramaIHM();
-    auto& program = p.record.program(1);
-    ladder::setLogicCount(program, rungs);
-    auto coil = [](int k) {
-        return k < 500 ? "%M" + std::to_string(k)
-                       : "%Q" + std::to_string((k - 500) / 8) + "." + std::to_string((k - 500) % 8);
-    };
-    for (int i = 1; i <= rungs; ++i) {
-        auto& l = program.logic(i);
-        l = ladder::NovaLogica();
-        l.number = i;
-        l.element(0, 0).set(cellText("CNA", 0, "%I0." + std::to_string(i % 8)));
-        for (int c = 1; c <= 8; ++c) {
-            l.element(c, 0).set(cellText("CRT", c));
-        }
-        l.element(9, 0).set(cellText("BOB", 9, coil(2 * (i - 1))));
-        l.element(9, 1).set(cellText("BOB", 9, coil(2 * (i - 1) + 1)));
-        l.cell(2 * 9, 0).set(ladder::kLinkDown);
-    }
-    return p;
-}
-
-MemoryMap controllerMap() {
-    MemoryMap map;
-    (void)LeMapaMemoria(map, std::string(VELMORA_BENCH_DATA_DIR) + "/Enderecos.txt");
-    return map;
-}
-
 } // namespace
 
 static void BM_DownloadInProcess(benchmark::State& state) {
-    const MemoryMap map = controllerMap();
-    FixedClock clock;
-    project::Project project = bigProject(static_cast<int>(state.range(0)));
+    const MemoryMap map = bench::controllerMap();
+    bench::FixedClock clock;
+    project::Project project = bench::bigProject(static_cast<int>(state.range(0)));
     int codeBytes = 0;
     std::size_t frames = 0;
     for (auto _ : state) {
@@ -155,4 +113,4 @@ static void BM_DownloadInProcess(benchmark::State& state) {
     state.counters["code_bytes"] = codeBytes;
     state.counters["frames"] = static_cast<double>(frames);
 }
-BENCHMARK(BM_DownloadInProcess)->Arg(250)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DownloadInProcess)->Arg(250)->Arg(362)->Unit(benchmark::kMillisecond);
