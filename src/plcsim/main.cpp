@@ -6,6 +6,7 @@
 #include "adapters/qt_timers.h"
 #include "adapters/serial_link.h"
 #include "core/comm/file_exchange_link.h"
+#include "velmora/version.h"
 
 #include <QCoreApplication>
 
@@ -61,6 +62,9 @@ int main(int argc, char** argv) {
         std::string v;
         if (a == "--help" || a == "-h") {
             std::cout << kUsage;
+            return 0;
+        } else if (a == "--version") {
+            std::cout << "velmora-plcsim " << velmora::kVersion << "\n";
             return 0;
         } else if (a == "--pty") {
             pty = true;
