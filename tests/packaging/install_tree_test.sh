@@ -10,12 +10,20 @@ trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 . "$here/installed_files.sh"
 
-cmake --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1 ||
+prefix="$tmp/root/usr"
+cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 ||
     { cat "$tmp/install.log" >&2; fail "cmake --install failed"; }
-check_installed_tree "$tmp/prefix" "$version" "$id" "$tmp" "$data"
+check_installed_tree "$prefix" "$version" "$id" "$tmp" "$data"
+
+# The metainfo, the desktop entry it launches and the icon, checked together as installed.
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate-tree --no-net "$tmp/root" >"$tmp/appstream.log" 2>&1 ||
+        { cat "$tmp/appstream.log" >&2; fail "appstreamcli validate-tree refused the tree"; }
+    echo "ok: appstreamcli validate-tree"
+fi
 
 # Nothing is installed that the list does not name (a stray file would ship in the package).
-extra=$(cd "$tmp/prefix" && find . -type f | sed 's|^\./||' | sort |
+extra=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort |
     comm -23 - <(installed_files "$id" | sort) | grep -v '^share/velmora/')
 [ -z "$extra" ] || fail "installed but not expected: $extra"
 echo "ok: nothing else installed"
