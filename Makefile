@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE ?= cmake
 
-.PHONY: all deps run build-release build-debug test bench fuzz format clean
+.PHONY: all deps run build-release build-debug test bench fuzz format clean package
 
 all: build-release
 
@@ -22,6 +22,10 @@ run: build-release
 
 test: build-debug
 	cd build/debug && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The Debian package of the release build: build/release/velmora_VERSION_ARCH.deb.
+package: build-release
+	cd build/release && cpack -G DEB
 
 bench: deps
 	$(CMAKE) --preset bench

@@ -60,6 +60,7 @@ ARGUMENTS = {
     # 870-889: printing
     870: 1, 871: 1, 872: 1, 877: 2,
     # 890-899: packaging
+    890: 1, 891: 1, 892: 1,
     # 900-909: hardening
     900: 2,
 }
@@ -691,6 +692,9 @@ ROWS = r"""
 878|Exportação para PDF - filtro do diálogo de salvar|Documentos PDF (*.pdf)|PDF documents (*.pdf)
 879|Diálogo de impressão - nenhum documento escolhido para imprimir (caixa de informação)|Nenhum documento foi escolhido para imprimir.|No document was chosen to print.
 # 890-899: packaging
+890|Linha de comando (velmora ARQUIVO) - o arquivo não existe, o programa continua (caixa de erro). [0] = arquivo|O arquivo [0] não foi encontrado.|The file [0] was not found.
+891|Linha de comando (velmora ARQUIVO) - arquivo de um tipo que o Velmora não abre, o programa continua (caixa de erro). [0] = arquivo|O arquivo [0] não é um projeto (.vlp), um programa (.vlm) nem um programa de IHM (.IHM).|The file [0] is not a project (.vlp), a program (.vlm) or a panel program (.IHM).
+892|Linha de comando (velmora ARQUIVO) - programa ou programa de IHM sem projeto aberto que o receba (caixa de informação). [0] = arquivo|Para importar o arquivo [0], abra ou crie um projeto primeiro.|To import the file [0], open or create a project first.
 # 900-909: hardening
 900|Início - um arquivo ou pasta da pasta de início que não pôde ser preparado, o programa continua (caixa de aviso). [0] = arquivo ou pasta, [1] = motivo|A pasta de início não foi preparada por completo: [0]: [1]|The start-up folder was not fully prepared: [0]: [1]
 """

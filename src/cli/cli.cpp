@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "core/project/home.h"
+#include "velmora/version.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -64,7 +65,8 @@ fs::path runningProgramFolder(const char* argv0) {
 namespace {
 
 void printHelp(std::ostream& out) {
-    out << "usage: velmora-cli COMMAND [ARGS...] [--map FILE] [--lang FILE] [--home DIR]\n\n"
+    out << "usage: velmora-cli COMMAND [ARGS...] [--map FILE] [--lang FILE] [--home DIR]\n"
+           "       velmora-cli --help | --version\n\n"
            "commands:\n";
     // A usage line is the syntax, two blanks, then what the command prints: align the latter.
     std::size_t width = 0;
@@ -121,6 +123,9 @@ int runCli(const std::vector<std::string>& argv, std::istream& in, std::ostream&
             }
         } else if (!name && (a == "--help" || a == "-h" || a == "help")) {
             printHelp(out);
+            return 0;
+        } else if (!name && a == "--version") {
+            out << "velmora-cli " << kVersion << "\n";
             return 0;
         } else if (!name) {
             name = a;

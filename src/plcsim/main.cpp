@@ -8,6 +8,7 @@
 #include "core/comm/file_exchange_link.h"
 #include "core/operands/memory_map.h"
 #include "core/project/home.h"
+#include "velmora/version.h"
 
 #include <QCoreApplication>
 
@@ -71,6 +72,9 @@ int main(int argc, char** argv) {
         std::string v;
         if (a == "--help" || a == "-h") {
             std::cout << kUsage;
+            return 0;
+        } else if (a == "--version") {
+            std::cout << "velmora-plcsim " << velmora::kVersion << "\n";
             return 0;
         } else if (a == "--pty") {
             pty = true;

@@ -7,6 +7,7 @@
 #include "gui/app/splash.h"
 #include "gui/ladder/ladder_page.h"
 #include "support/scripted_prompts.h"
+#include "velmora/version.h"
 
 #include <QAction>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -200,7 +202,11 @@ private slots:
         auto* splash = window_->findChild<USplash*>();
         QVERIFY(splash);
         QVERIFY(splash->isVisible());
-        QCOMPARE(splash->findChild<QLabel*>("LabelVersao")->text(), QString("13.00"));
+        // The label reads the version the build declares once, in its "13.00" form.
+        QCOMPARE(splash->findChild<QLabel*>("LabelVersao")->text(), QString(velmora::kVersion));
+        QVERIFY(QRegularExpression(R"(^\d+\.\d\d$)")
+                    .match(splash->findChild<QLabel*>("LabelVersao")->text())
+                    .hasMatch());
         QTest::mouseClick(splash, Qt::LeftButton);
         QVERIFY(!splash->isVisible());
     }

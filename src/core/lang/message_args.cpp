@@ -123,6 +123,9 @@ constexpr std::array kTable = {
     MessageArguments{msg::kPrintBadRange, 1},
     MessageArguments{msg::kPrintPdfCannotWrite, 2},
     // 890-899: packaging
+    MessageArguments{msg::kCommandLineFileMissing, 1},
+    MessageArguments{msg::kCommandLineFileUnknown, 1},
+    MessageArguments{msg::kCommandLineNoProject, 1},
     // 900-909: hardening
     MessageArguments{msg::kStartupFolderProblem, 2},
 };

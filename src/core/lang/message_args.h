@@ -149,6 +149,9 @@ inline constexpr int kPrintPdfCannotWrite = 877; // [0] file, [1] reason
 inline constexpr int kPrintPdfFilter = 878;      // the save dialog's filter
 inline constexpr int kPrintNothingChosen = 879;  // no document chosen
 // 890-899: packaging
+inline constexpr int kCommandLineFileMissing = 890; // [0] file
+inline constexpr int kCommandLineFileUnknown = 891; // [0] file
+inline constexpr int kCommandLineNoProject = 892;   // [0] file
 // 900-909: hardening
 inline constexpr int kStartupFolderProblem = 900; // [0] file or folder, [1] reason
 } // namespace msg

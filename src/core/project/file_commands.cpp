@@ -85,7 +85,16 @@ CommandResult ImportaProgramaComando(ProjectEnv& env) {
     if (!chosen) {
         return result;
     }
-    imported = importaPrograma(*chosen, ws.project.record);
+    return ImportaProgramaDe(env, *chosen);
+}
+
+CommandResult ImportaProgramaDe(ProjectEnv& env, const std::filesystem::path& file) {
+    CommandResult result;
+    Workspace& ws = env.ws;
+    if (!ws.session.projectOpen) {
+        return result;
+    }
+    const ImportResult imported = importaPrograma(file, ws.project.record);
     if (!imported.added()) {
         env.prompts.error(importRefusalText(imported, ws.language));
         return result;
@@ -126,7 +135,17 @@ CommandResult ImportaIHMComando(ProjectEnv& env, const std::function<void()>& re
     if (!chosen) {
         return result;
     }
-    if (auto refused = readHmiFile(*chosen, ws.project)) {
+    return ImportaIHMDe(env, *chosen, rebuildHmiTree);
+}
+
+CommandResult ImportaIHMDe(ProjectEnv& env, const std::filesystem::path& file,
+                           const std::function<void()>& rebuildHmiTree) {
+    CommandResult result;
+    Workspace& ws = env.ws;
+    if (!ws.session.projectOpen) {
+        return result;
+    }
+    if (auto refused = readHmiFile(file, ws.project)) {
         showError(env, *refused);
         return result;
     }

@@ -381,6 +381,16 @@ CommandResult AbreProjeto(ProjectEnv& env) {
     return CarregaNoWorkspace(env, *chosen);
 }
 
+CommandResult AbreProjetoDe(ProjectEnv& env, const std::filesystem::path& path) {
+    if (refusedWhileLogicOpen(env) ||
+        PerguntaSalvar(env, Prompts::Buttons::YesNo) == SaveAnswer::Stop) {
+        return {};
+    }
+    env.ws.session.projectFolder = path.parent_path();
+    env.ws.session.logicClipboardFilled = false;
+    return CarregaNoWorkspace(env, path);
+}
+
 CommandResult AbreRecente(ProjectEnv& env, const std::filesystem::path& path) {
     if (refusedWhileLogicOpen(env)) {
         return {};

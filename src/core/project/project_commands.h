@@ -153,6 +153,9 @@ SaveAnswer PerguntaSalvar(ProjectEnv& env, Prompts::Buttons buttons, bool openLo
 
 CommandResult NovoProjeto(ProjectEnv& env);
 CommandResult AbreProjeto(ProjectEnv& env);
+// Open project with the file already chosen (a file named on the command line): the save
+// question, then the project's folder becomes the folder of the next dialogs and it is loaded.
+CommandResult AbreProjetoDe(ProjectEnv& env, const std::filesystem::path& path);
 CommandResult AbreRecente(ProjectEnv& env, const std::filesystem::path& path);
 CommandResult FechaProjeto(ProjectEnv& env);
 CommandResult SalvaProjetoComando(ProjectEnv& env);

@@ -3,6 +3,7 @@
 #include "gui/app/application.h"
 #include "gui/app/main_window.h"
 #include "gui/app/splash.h"
+#include "velmora/version.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -11,13 +12,14 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
     velmora::gui::VelmoraApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(velmora::gui::USplash::kVersion));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(velmora::kVersion));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Velmora: ladder programming environment"));
@@ -37,7 +39,15 @@ int main(int argc, char** argv) {
     parser.addOption(homeOption);
     parser.addOption(noSplash);
     parser.addOption(pageOption);
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("A project (.vlp) to open, or a program (.vlm) or "
+                                                "panel program (.IHM) to import into it."),
+                                 QStringLiteral("[FILE...]"));
     parser.process(app);
+    std::vector<fs::path> files;
+    for (const QString& file : parser.positionalArguments()) {
+        files.push_back(velmora::gui::pathFromQt(file));
+    }
 
     std::optional<fs::path> homeArg;
     if (parser.isSet(homeOption)) {
@@ -70,8 +80,12 @@ int main(int argc, char** argv) {
             window->showPage(static_cast<velmora::gui::MainWindow::Page>(page));
         }
         window->show();
-        // The stored port, once the window is up: its boxes and the port dialog come over it.
-        QTimer::singleShot(0, window.get(), [w = window.get()] { w->abrePortaInicial(); });
+        // Once the window is up: the files named on the command line, one after the other,
+        // then the stored port (its boxes and the port dialog come over the opened project).
+        QTimer::singleShot(0, window.get(), [w = window.get(), &files] {
+            w->abreArquivosDaLinhaDeComando(files);
+            w->abrePortaInicial();
+        });
     };
 
     velmora::gui::USplash splash;

@@ -136,6 +136,10 @@ public:
     // or asks for one (information 265, then the port dialog). The program entry calls it once
     // the window is shown.
     void abrePortaInicial();
+    // The files named on the command line (velmora FILE...), in order: a project opens as Open
+    // project opens it, a program or panel program is imported into the open project; what
+    // cannot be opened is a box, and the window goes on.
+    void abreArquivosDaLinhaDeComando(const std::vector<std::filesystem::path>& files);
     // The links the port rules put in place.
     QtPortPlace& portPlace() { return *portPlace_; }
     // The symbol table window, modal (at `row` when given); closing it lays the ladder page

@@ -1,5 +1,7 @@
 #include "gui/app/splash.h"
 
+#include "velmora/version.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -18,7 +20,7 @@ USplash::USplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Frame
     big.setBold(true);
     name->setFont(big);
     name->setAlignment(Qt::AlignCenter);
-    auto* version = new QLabel(QString::fromLatin1(kVersion), this);
+    auto* version = new QLabel(QString::fromLatin1(velmora::kVersion), this);
     version->setObjectName(QStringLiteral("LabelVersao"));
     name->setStyleSheet(QStringLiteral("color: white"));
     version->setStyleSheet(QStringLiteral("color: white"));

@@ -13,7 +13,6 @@ class USplash : public QWidget {
 public:
     explicit USplash(QWidget* parent = nullptr);
 
-    static constexpr const char* kVersion = "13.00";
     static constexpr int kStartMilliseconds = 5000;
 
 signals:
