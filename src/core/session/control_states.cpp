@@ -233,6 +233,7 @@ constexpr ControlRow kRows[] = {
     enabledWhen("miMonitorar", Rule{0, &monitorItem}),
     enabledWhen("miApagaMemoria", Rule{0, &canActOnController}),
     enabledWhen("miCompara", Rule{0, &canActOnController}),
+    enabledWhen("miConfigurarelogio", Rule{0, &canActOnController}),
     enabledWhen("MIConfiguraComunicacao", Rule{0, &canChoosePort}),
 };
 
@@ -245,7 +246,7 @@ constexpr std::string_view kNotBuilt[] = {
     "TbTabComp", "TbTabRec", "miTabeladeCompartilhamento", "miTabeladeReceitas",
     // The controller.
     "TbDownLoad", "TbUpload", "TbMonitorar", "TbPMonitorar", "miDownLoad", "miUpLoad",
-    "miMonitorar", "mimemoriaUsada", "miConfigurarelogio", "miTemporizadores", "miContadores",
+    "miMonitorar", "mimemoriaUsada", "miTemporizadores", "miContadores",
     // The HMI editor's tool bar: buttons with a hint and no command.
     "TBSenha", "TbCentro", "TbEsquerda", "TbDireita"};
 

@@ -26,6 +26,7 @@ namespace velmora::gui {
 
 class LadderPage;
 class TFrmApagandomemoria;
+class TFrmConfigRelogio;
 class TFrmCfgPortaSerial;
 class TFrmComunicacao;
 class QtPortPlace;
@@ -114,6 +115,8 @@ public:
     TFrmCfgPortaSerial* portDialog() const { return frmCfgPortaSerial_; }
     // The window the erase shows on top while it runs, created at start and hidden.
     TFrmApagandomemoria* eraseWindow() const { return frmApagandomemoria_; }
+    // The clock dialog, created at start and hidden; the clock menu item shows it modally.
+    TFrmConfigRelogio* clockDialog() const { return frmConfigRelogio_; }
     // Shows the port dialog modally; the controls follow what it did.
     void showPortDialog();
     // What program start does with the stored port: opens it, or switches the simulator on,
@@ -179,6 +182,7 @@ private:
     TFrmComunicacao* frmComunicacao_ = nullptr;
     TFrmCfgPortaSerial* frmCfgPortaSerial_ = nullptr;
     TFrmApagandomemoria* frmApagandomemoria_ = nullptr;
+    TFrmConfigRelogio* frmConfigRelogio_ = nullptr;
     QPointer<USplash> about_;
     bool handlingError_ = false;
     bool portDialogOpened_ = false;

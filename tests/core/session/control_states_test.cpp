@@ -592,5 +592,29 @@ TEST(ControlStates, TheOperandSearchCommandsFollowTheProjectAndTheSearch) {
     }
 }
 
+TEST(ControlStates, TheClockItemIsOnlyForAnIdleConnectedControllerWithAProject) {
+    using M = CommMode;
+    using L = LinkState;
+    const struct {
+        const char* name;
+        UiState state;
+        bool enabled;
+    } cases[] = {
+        {"Start", linked(false, M::Idle, L::NotConnected, false, ""), false},
+        {"ProjectNotConnected", linked(true, M::Idle, L::NotConnected, false, ""), false},
+        {"Connecting", linked(true, M::Idle, L::Connecting, false, "STOP"), false},
+        {"Connected", linked(true, M::Idle, L::Connected, true, "STOP"), true},
+        {"Running", linked(true, M::Idle, L::Connected, true, "Run"), true},
+        {"ConnectedNoProject", linked(false, M::Idle, L::Connected, true, "STOP"), false},
+        {"ClockInProgress", linked(true, M::Clock, L::Connected, true, "STOP"), false},
+        {"ConnectedOffline", linked(true, M::Idle, L::Connected, false, "STOP"), false},
+        {"Monitoring", linked(true, M::Monitoring, L::Connected, true, "Run", true, true), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(stateOf(tableStates(c.state), "miConfigurarelogio")->enabled, c.enabled)
+            << c.name;
+    }
+}
+
 } // namespace
 } // namespace velmora
