@@ -51,6 +51,7 @@ ARGUMENTS = {
     # 730-749: symbol and recipe tables
     730: 3, 731: 2, 732: 2, 733: 1, 735: 1,
     # 750-769: PID, clock and sharing table
+    750: 2, 751: 2, 752: 2,
     # 770-789: download and upload transfers
     # 790-809: online monitoring
     # 810-829: forcing
@@ -660,6 +661,10 @@ ROWS = r"""
 738|Tabela de receitas - valor digitado sem operando na tabela (caixa de erro)|Insira um operando antes de digitar valores.|Add an operand before typing values.
 739|velmora-cli recipes - receita com mais valores do que colunas (motivo da recusa)|A receita tem mais valores do que a tabela tem colunas.|The recipe has more values than the table has columns.
 # 750-769: PID, clock and sharing table
+750|Bloco PID - ganho recusado ao confirmar (caixa de erro). [0] = caixa (KP, KI, KD), [1] = texto|[0]: "[1]" não é um ganho de 0,000 a 65,535 com até três casas decimais.|[0]: "[1]" is not a gain from 0.000 to 65.535 with at most three decimals.
+751|Bloco PID - valor recusado ao confirmar (caixa de erro). [0] = caixa, [1] = texto|[0]: "[1]" não é um número de 0 a 65535.|[0]: "[1]" is not a number from 0 to 65535.
+752|Bloco PID - variável recusada ao confirmar (caixa de erro). [0] = caixa, [1] = texto|[0]: "[1]" deve ter de 1 a 10 caracteres, sem "#" nem caracteres especiais.|[0]: "[1]" must have 1 to 10 characters, without "#" or special characters.
+753|Bloco PID - número do bloco recusado ao confirmar (caixa de erro)|O número do bloco PID deve ser de 0 a 3 e não pode ser usado por outro bloco PID.|The PID block number must be 0 to 3 and cannot be used by another PID block.
 # 770-789: download and upload transfers
 # 790-809: online monitoring
 # 810-829: forcing

@@ -100,6 +100,9 @@ constexpr std::array kTable = {
     MessageArguments{msg::kRecipeProblemColumns, 1},
     MessageArguments{msg::kRecipeNoMoreFit, 1},
     // 750-769: PID, clock and sharing table
+    MessageArguments{msg::kPidGainRefused, 2},
+    MessageArguments{msg::kPidValueRefused, 2},
+    MessageArguments{msg::kPidVariableRefused, 2},
     // 770-789: download and upload transfers
     // 790-809: online monitoring
     // 810-829: forcing

@@ -120,6 +120,10 @@ inline constexpr int kRecipeTooManyColumns = 737;    // the 124th column
 inline constexpr int kRecipeNoOperandYet = 738;      // a value typed before any operand
 inline constexpr int kRecipeTooManyValues = 739;     // more values than columns
 // 750-769: PID, clock and sharing table
+inline constexpr int kPidGainRefused = 750;     // [0] box label, [1] text
+inline constexpr int kPidValueRefused = 751;    // [0] box label, [1] text
+inline constexpr int kPidVariableRefused = 752; // [0] box label, [1] text
+inline constexpr int kPidNumberRefused = 753;   // a number outside 0 ... 3 or taken
 // 770-789: download and upload transfers
 // 790-809: online monitoring
 // 810-829: forcing
