@@ -2,6 +2,7 @@
 
 #include "core/ladder/model/catalogue.h"
 #include "core/ladder/model/cell.h"
+#include "core/ladder/model/program.h"
 #include "core/lang/message_args.h"
 #include "core/operands/operand_limits.h"
 
@@ -147,6 +148,21 @@ std::optional<int> ganhoMilesimos(std::string_view box) {
         scale /= 10;
     }
     return v <= kMaxWord ? std::optional<int>(int(v)) : std::nullopt;
+}
+
+std::vector<std::string> outrosPid(const ladder::TLogica& logic, ladder::CellPosition at) {
+    std::vector<std::string> cells;
+    const int own = ladder::storageColumn(at.column);
+    for (int s = 0; s < ladder::kStorageColumns; ++s) {
+        for (int r = 0; r < ladder::kStorageRows; ++r) {
+            const std::string& text = logic.cell(s, r).text;
+            if ((s != own || r != at.row) && ladder::CodigoCelula(text) == "PID" &&
+                ladder::cellPart(text) == 1) {
+                cells.push_back(text);
+            }
+        }
+    }
+    return cells;
 }
 
 PidResult confirmaPid(std::string_view cell, const PidBoxes& boxes,

@@ -4,11 +4,13 @@
 // cell's fields, checked, and the new cell text built from them field by field.
 
 #include "core/ladder/input/acceptance.h"
+#include "core/ladder/model/cell_position.h"
 
 #include <array>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora::comm {
 
@@ -52,6 +54,10 @@ PidBoxes preenchePid(std::string_view cell, char separator);
 // A gain box (either "," or "." as separator, at most three decimals, 0.000 ... 65.535) as
 // the thousandths the cell holds; nothing otherwise.
 std::optional<int> ganhoMilesimos(std::string_view box);
+
+// The first cells of the PID blocks of `logic` (the open logic as it is being edited) other
+// than the one whose first cell is at element column and row `at`.
+std::vector<std::string> outrosPid(const ladder::TLogica& logic, ladder::CellPosition at);
 
 struct PidResult {
     bool accepted = false;

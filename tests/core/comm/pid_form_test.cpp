@@ -144,6 +144,12 @@ TEST_F(PidForm, ANumberAnotherBlockOfTheOpenLogicUsesIsRefused) {
     EXPECT_EQ(confirmaPid(kNewPid, boxes, where, others).message, msg::kPidNumberRefused);
     boxes[SEID] = "3";
     EXPECT_TRUE(confirmaPid(kNewPid, boxes, where, others).accepted);
+    // The others are read from the logic being edited, the block itself left out.
+    ladder::TLogica wc;
+    wc.element(5, 0).set(ladder::TrocaCampo(kNewPid, 1, "%PID0"));
+    wc.element(1, 4).set(others[0]);
+    wc.element(1, 5).set("PID2001000");
+    EXPECT_EQ(outrosPid(wc, {5, 0}), others);
     // The block's own number, kept, is not another block's.
     const std::string own = ladder::TrocaCampo(kNewPid, 1, "%PID0");
     EXPECT_TRUE(confirmaPid(own, preenchePid(own, '.'), where).accepted);
