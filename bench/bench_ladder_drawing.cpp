@@ -1,6 +1,7 @@
 // The ladder page's layout pass over a 999-logic program, and one paint of the visible page
-// scrolled to logic 500. The canvas counts calls and draws nothing, so these figures are the
-// drawing code's own cost; the raster work of the screen adapter comes on top.
+// scrolled to logic 500 (also in mode "SIMBOLO" with a 5,000-row symbol table: target 8 ms). The
+// canvas counts calls and draws nothing, so these figures are the drawing code's own cost; the
+// raster work of the screen adapter comes on top.
 #include "core/ladder/drawing/ladder_layout.h"
 #include "core/ladder/model/catalogue.h"
 #include "core/ladder/model/cell.h"
@@ -92,5 +93,27 @@ void BM_PaintVisiblePageAt500(benchmark::State& st) {
     st.counters["logics_drawn"] = static_cast<double>(drawn);
 }
 BENCHMARK(BM_PaintVisiblePageAt500)->Unit(benchmark::kMillisecond);
+
+// The same page in mode "SIMBOLO" with 5,000 symbols; the program's own operands are the last
+// rows, so every lookup reads the whole table.
+void BM_PaintVisiblePageSymbols5000(benchmark::State& st) {
+    Fixture f;
+    f.symbols.rows.clear();
+    for (int n = 0; n < 4994; ++n) {
+        f.symbols.rows.push_back({"%MW" + std::to_string(100 + n), "S" + std::to_string(n), ""});
+    }
+    for (const char* a : {"%I0.0", "%T1", "%MW1", "%Q0.0", "%M5", "%Q0.1"}) {
+        f.symbols.rows.push_back({a, "X" + std::string(a).substr(1), "comentario"});
+    }
+    f.state.setDisplay(OperandDisplay::Simbolo, 1005, 900);
+    const int position = RolaParaLogica(f.state, f.program, -1, false, 500);
+    for (auto _ : st) {
+        LadderPageSources src{f.program, f.workingCopy, f.symbols, f.language, f.monitor};
+        f.state.scrollPosition = position;
+        benchmark::DoNotOptimize(Desenha(f.state, src, f.canvas, {1005, 900}, 1020));
+    }
+    st.counters["symbols"] = static_cast<double>(f.symbols.rows.size());
+}
+BENCHMARK(BM_PaintVisiblePageSymbols5000)->Unit(benchmark::kMillisecond);
 
 } // namespace

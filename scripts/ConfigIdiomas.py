@@ -53,11 +53,13 @@ ARGUMENTS = {
     # 750-769: PID, clock and sharing table
     750: 2, 751: 2, 752: 2,
     # 770-789: download and upload transfers
+    770: 2, 771: 3, 772: 2, 773: 1, 774: 1, 775: 1, 776: 3, 777: 1, 778: 2, 779: 1, 780: 2, 781: 1,
     # 790-809: online monitoring
     # 810-829: forcing
     # 830-849: timers and counters configuration
     # 850-869: virtual controller
     # 870-889: printing
+    870: 1, 871: 1, 872: 1, 877: 2,
     # 890-899: packaging
     # 900-909: hardening
     900: 2,
@@ -666,11 +668,33 @@ ROWS = r"""
 752|Bloco PID - variável recusada ao confirmar (caixa de erro). [0] = caixa, [1] = texto|[0]: "[1]" deve ter de 1 a 10 caracteres, sem "#" nem caracteres especiais.|[0]: "[1]" must have 1 to 10 characters, without "#" or special characters.
 753|Bloco PID - número do bloco recusado ao confirmar (caixa de erro)|O número do bloco PID deve ser de 0 a 3 e não pode ser usado por outro bloco PID.|The PID block number must be 0 to 3 and cannot be used by another PID block.
 # 770-789: download and upload transfers
+770|Envio - linha de preset cujo operando não tem tamanho byte ou word (envio recusado). [0] = linha, [1] = operando|A linha "[0]" não pode ser enviada: [1] não é um operando byte ou word.|Line "[0]" cannot be sent: [1] is not a byte or word operand.
+771|Envio - valor de preset que não cabe no operando (envio recusado). [0] = linha, [1] = valor, [2] = operando|A linha "[0]" não pode ser enviada: o valor [1] não cabe em [2].|Line "[0]" cannot be sent: value [1] does not fit [2].
+772|Envio - linha de preset sem endereço (envio recusado). [0] = linha, [1] = operando|A linha "[0]" não pode ser enviada: [1] não tem endereço no controlador.|Line "[0]" cannot be sent: [1] has no controller address.
+773|Envio - entrada da tabela de compartilhamento inválida (envio recusado). [0] = linha da tabela|A linha [0] da tabela de compartilhamento não pode ser enviada: função ou estação inválida.|Row [0] of the sharing table cannot be sent: invalid function or station.
+774|Envio - linha de expressão sem código (envio recusado). [0] = linha|A linha "[0]" não gera código e não pode ser enviada.|Line "[0]" produces no code and cannot be sent.
+775|Envio - textos da IHM que não cabem num quadro (envio recusado). [0] = primeiro texto do quadro|Os textos da IHM a partir do texto [0] não cabem num quadro.|The panel texts from text [0] on do not fit a frame.
+776|Transferência interrompida por uma resposta impossível (caixa de erro). [0] = passo, [1] = código da resposta, [2] = bytes de dados|Transferência interrompida no passo [0]: resposta [1] com [2] bytes de dados não é válida.|Transfer stopped at step [0]: answer [1] with [2] data bytes is not valid.
+777|Transferência - mapa de memória não pôde ser lido de novo (caixa de erro). [0] = arquivo|Transferência interrompida: o mapa de memória [0] não pôde ser lido.|Transfer stopped: the memory map [0] could not be read.
+778|Envio - downloadHexa.txt não pôde ser gravado (aviso, o envio continua). [0] = arquivo, [1] = motivo|O arquivo [0] não pôde ser gravado: [1]|File [0] could not be written: [1]
+779|Recepção - o controlador anunciou páginas demais (caixa de erro). [0] = máximo|Transferência interrompida: o controlador enviou mais de [0] páginas.|Transfer stopped: the controller sent more than [0] pages.
+780|Recepção concluída (velmora-cli upload, fim da recepção). [0] = lógicas reconstruídas, [1] = linhas não desenhadas|[0] lógicas reconstruídas, [1] linhas não desenhadas.|[0] logics rebuilt, [1] lines not drawn.
+781|Recepção concluída (janela principal) - linhas que a reconstrução não pôde desenhar (caixa de informação). [0] = as linhas, separadas por barras|Estas linhas do programa recebido não puderam ser desenhadas: [0]|These lines of the received program could not be drawn: [0]
 # 790-809: online monitoring
 # 810-829: forcing
 # 830-849: timers and counters configuration
 # 850-869: virtual controller
 # 870-889: printing
+870|Impressão - o documento não pôde começar (impressora ausente, arquivo que não pode ser gravado) (caixa de erro). [0] = título do documento|O documento "[0]" não pôde começar: verifique a impressora ou o arquivo de saída.|The document "[0]" could not begin: check the printer or the output file.
+871|Impressão - falha durante a impressão de um documento (caixa de erro). [0] = título do documento|A impressão do documento "[0]" falhou.|Printing the document "[0]" failed.
+872|Impressão - texto de intervalo que não pode ser lido (caixa de erro, velmora-cli print). [0] = parte que não pode ser lida, entre aspas|Intervalo inválido: [0] não é um número nem uma faixa a-b.|Invalid range: [0] is neither a number nor a range a-b.
+873|Impressão - página pequena demais para o desenho do ladder, nada impresso (caixa de erro)|A página é pequena demais para o desenho do ladder: nada foi impresso.|The page is too small for the ladder drawing: nothing was printed.
+874|Impressão - recusada enquanto um procedimento de comunicação está em andamento (caixa de informação)|Não é possível imprimir enquanto um procedimento de comunicação está em andamento.|Printing is not possible while a communication procedure is running.
+875|Diálogo de impressão - botão da visualização de impressão|Visualizar|Preview
+876|Diálogo de impressão - botão da exportação para PDF|Exportar PDF|Export PDF
+877|Exportação para PDF - arquivo que não pôde ser gravado (caixa de erro). [0] = arquivo, [1] = motivo|O arquivo [0] não pôde ser gravado: [1]|The file [0] could not be written: [1]
+878|Exportação para PDF - filtro do diálogo de salvar|Documentos PDF (*.pdf)|PDF documents (*.pdf)
+879|Diálogo de impressão - nenhum documento escolhido para imprimir (caixa de informação)|Nenhum documento foi escolhido para imprimir.|No document was chosen to print.
 # 890-899: packaging
 # 900-909: hardening
 900|Início - um arquivo ou pasta da pasta de início que não pôde ser preparado, o programa continua (caixa de aviso). [0] = arquivo ou pasta, [1] = motivo|A pasta de início não foi preparada por completo: [0]: [1]|The start-up folder was not fully prepared: [0]: [1]

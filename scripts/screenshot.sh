@@ -11,8 +11,11 @@
 # entries (menu-projeto-importar-exportar.png), the replace dialog (replace-operand-dialog.png),
 # the cross reference (cross-reference.png), the panel editor (hmi-editor.png) and the
 # communication monitor after a few frames (communication-monitor.png), the port dialog
-# (port-dialog.png) and the erase window over an erase of the virtual controller
-# (erase-window.png).
+# (port-dialog.png), the erase window over an erase of the virtual controller
+# (erase-window.png), the progress window of a transfer (transfer-progress.png), the print dialog's three
+# pages (print-dialog-*.png), and page 1 of an example's ladder printout (print-ladder-page1.png,
+# written by velmora-cli print and rendered by pdftoppm), and the symbol and
+# recipe table windows over the example tabelas.vlp (symbol-table.png, recipe-table.png).
 # Needs a release build (make build-release) and xvfb, xauth and imagemagick (make deps).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -43,3 +46,9 @@ shoot 1 "$out/main-window-ladder.png"
 shoot 3 "$out/main-window-hmi.png"
 
 xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb "$pictures" "$out"
+
+cli=build/release/src/cli/velmora-cli
+"$cli" print data/examples/maquina.vlp --out "$home/maquina.pdf" --ladder --date 2026-01-15 \
+  --lang data/ConfigIdiomas.txt --home "$home" >/dev/null
+pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$home/maquina.pdf" "$out/print-ladder-page1"
+echo "wrote $out/print-ladder-page1.png"

@@ -24,37 +24,6 @@ constexpr const char* kUsage =
     "usage: velmora-cli header FILE.vlp [--time \"YYYY-MM-DD HH:MM:SS\"]\n"
     "       velmora-cli header --answer HEX...\n";
 
-class FixedTime final : public Clock {
-public:
-    explicit FixedTime(DateTime t) : time_(t) {}
-    DateTime now() const override { return time_; }
-
-private:
-    DateTime time_;
-};
-
-// Takes --time "YYYY-MM-DD HH:MM:SS" out of the arguments: a fixed clock, else the machine's.
-std::unique_ptr<Clock> takeClockOption(Context& ctx, bool& ok) {
-    ok = true;
-    std::unique_ptr<Clock> clock = std::make_unique<SystemClock>();
-    for (std::size_t i = 0; i < ctx.args.size(); ++i) {
-        if (ctx.args[i] != "--time") {
-            continue;
-        }
-        const auto t = i + 1 < ctx.args.size() ? parseDateTime(ctx.args[i + 1]) : std::nullopt;
-        if (!t) {
-            *ctx.err << "velmora-cli: --time takes \"YYYY-MM-DD HH:MM:SS\"\n";
-            ok = false;
-            return clock;
-        }
-        clock = std::make_unique<FixedTime>(*t);
-        ctx.args.erase(ctx.args.begin() + static_cast<std::ptrdiff_t>(i),
-                       ctx.args.begin() + static_cast<std::ptrdiff_t>(i + 2));
-        --i;
-    }
-    return clock;
-}
-
 // The fields of a received answer-36 frame given as hex pairs over the arguments.
 int printAnswer(Context& ctx) {
     std::string hex;

@@ -16,15 +16,6 @@ namespace velmora::cli {
 
 namespace {
 
-class FixedTime final : public Clock {
-public:
-    explicit FixedTime(DateTime t) : time_(t) {}
-    DateTime now() const override { return time_; }
-
-private:
-    DateTime time_;
-};
-
 // Takes a flag out of the arguments.
 bool takeFlag(Context& ctx, const char* flag) {
     for (auto it = ctx.args.begin(); it != ctx.args.end(); ++it) {
@@ -34,28 +25,6 @@ bool takeFlag(Context& ctx, const char* flag) {
         }
     }
     return false;
-}
-
-// Takes --time "YYYY-MM-DD HH:MM:SS" out of the arguments: a fixed clock, else the machine's.
-std::unique_ptr<Clock> takeTime(Context& ctx, bool& ok) {
-    ok = true;
-    std::unique_ptr<Clock> clock = std::make_unique<SystemClock>();
-    for (std::size_t i = 0; i < ctx.args.size(); ++i) {
-        if (ctx.args[i] != "--time") {
-            continue;
-        }
-        const auto t = i + 1 < ctx.args.size() ? parseDateTime(ctx.args[i + 1]) : std::nullopt;
-        if (!t) {
-            *ctx.err << "velmora-cli: --time takes \"YYYY-MM-DD HH:MM:SS\"\n";
-            ok = false;
-            return clock;
-        }
-        clock = std::make_unique<FixedTime>(*t);
-        ctx.args.erase(ctx.args.begin() + static_cast<std::ptrdiff_t>(i),
-                       ctx.args.begin() + static_cast<std::ptrdiff_t>(i + 2));
-        --i;
-    }
-    return clock;
 }
 
 // The common start: link options, then nothing else unless `usage` allows a project file.
@@ -133,7 +102,7 @@ int runStop(Context& ctx) {
 
 int runClock(Context& ctx) {
     bool ok = true;
-    const auto clock = takeTime(ctx, ok);
+    const auto clock = takeClockOption(ctx, ok);
     const bool dryRun = takeFlag(ctx, "--dry-run");
     LinkOptions o;
     const std::string usage =
@@ -153,7 +122,7 @@ int runClock(Context& ctx) {
 
 int runErase(Context& ctx) {
     bool ok = true;
-    const auto clock = takeTime(ctx, ok);
+    const auto clock = takeClockOption(ctx, ok);
     const bool dryRun = takeFlag(ctx, "--dry-run");
     LinkOptions o;
     const std::string usage =

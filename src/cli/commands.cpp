@@ -96,6 +96,18 @@ const std::vector<Command>& commands() {
          "compare FILE.vlp [link options]  whether the controller holds a download recorded in "
          "the project's history: prints the answer; 0 found, 1 not found, 3 when the link fails",
          &runCompare},
+        {"download",
+         "download FILE.vlp [--yes] [--dry-run] [--time \"YYYY-MM-DD HH:MM:SS\"] [link options]  "
+         "send the whole project after the "
+         "confirmation (--yes); prints \"sent N frames, M code bytes\"; --dry-run prints every "
+         "frame from command 5 on and opens nothing; 1 if refused or not confirmed, 3 when the "
+         "link fails",
+         &runDownload},
+        {"upload",
+         "upload OUT.vlp [--author TEXT] [--force] [link options]  read the controller's program "
+         "into the new project OUT.vlp (an existing file only with --force); prints \"rebuilt N "
+         "logics\"; 3 when the link fails",
+         &runUpload},
 #endif
         {"find",
          "find FILE.vlp OPERAND | find FILE.vlp --symbol NAME  every cell of the main program "
@@ -122,6 +134,12 @@ const std::vector<Command>& commands() {
          "recipes FILE.vlp [--operand OP]... [--recipe V[,V...]]... [--summary] [--out "
          "OUT.vlp]  the recipe table after the window's rules; 1 if refused",
          &runRecipes},
+#ifdef VELMORA_LINK_COMMANDS
+        {"print",
+         "print FILE.vlp --out OUT.pdf [--ladder] [--hmi] [--symbols] [options]  the printouts "
+         "into one PDF; a line per document: title, tab, pages",
+         &runPrint},
+#endif
     };
     return table;
 }

@@ -10,6 +10,7 @@ namespace velmora::cli {
 
 // Each subcommand, defined in its own cmd_<name>.cpp and listed by commands().
 int runAddress(Context& ctx);
+int runPrint(Context& ctx);
 int runIl(Context& ctx);
 int runExpressions(Context& ctx);
 int runCode(Context& ctx);
@@ -37,6 +38,8 @@ int runStop(Context& ctx);
 int runClock(Context& ctx);
 int runErase(Context& ctx);
 int runCompare(Context& ctx);
+int runDownload(Context& ctx);
+int runUpload(Context& ctx);
 int runFind(Context& ctx);
 int runReplace(Context& ctx);
 int runXref(Context& ctx);

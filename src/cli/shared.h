@@ -11,8 +11,10 @@
 #include "core/lang/language.h"
 #include "core/operands/memory_map.h"
 #include "core/project/project_file.h"
+#include "core/seams/clock.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -44,5 +46,9 @@ std::optional<compiler::ProgramCompile> compileProject(Context& ctx, MemoryMap& 
 
 // "0A 1B ..." (upper-case, one blank between bytes).
 std::string hexBytes(std::span<const std::uint8_t> bytes);
+
+// Takes --time "YYYY-MM-DD HH:MM:SS" out of the arguments: a clock fixed at that time, else
+// the machine's; ok false (after printing why) when the value cannot be read.
+std::unique_ptr<Clock> takeClockOption(Context& ctx, bool& ok);
 
 } // namespace velmora::cli

@@ -37,6 +37,8 @@ struct Workspace {
     comm::LinkView linkView;       // status panel 1, the erase window, the window's link hooks
     hmi::HmiEditor hmiEditor;      // the panel editor: current page, selection, page clipboard
     bool monitoring = false;       // operands watched live: the panel page is refused meanwhile
+    // Thick lines on the screen and on paper alike (CheckBoxReforco): off at start, not stored.
+    bool thickLines = false;
 };
 
 } // namespace velmora

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -20,11 +21,15 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: velmora-plcsim (--port DEV | --pty | --exchange DIR) [--model NAME] [--trace FILE]\n"
-    "                      [--dump] [--fault KIND[:CMD][@N][*COUNT]]...\n\n"
+    "                      [--dump] [--baud N] [--fault KIND[:CMD][@N][*COUNT]]...\n\n"
     "The virtual controller. It answers each command with the next code: 1, 3, 29; 17 runs,\n"
     "19 and 5 stop; 35 gives the stored header (36); 37 keeps the clock's 8 bytes; 5 empties\n"
     "the header, code and pages, 39 stores the header's 64 bytes, 7 appends a code line, 25\n"
     "empties the pages, 27 appends a page's 152 bytes; 91 answers 92 and its model name.\n"
+    "Transfers: 9, 45, 57, 69 answer bare; 23 writes 1 or 2 bytes into its memory; 41, 47, 53\n"
+    "and 65 empty the strings, sharing entries, recipes and recipe rows that 43, 49, 55 and 67\n"
+    "store; 11/13/15, 59/61/63, 81/83/85 and 75/77/79 read the code lines, pages, strings and\n"
+    "recipe rows back, 101 the recipe columns; 33 reads 16-bit words of its memory.\n"
     "A fresh controller is stopped and holds the line FF 00 and the default page.\n"
     "  --port DEV      a serial device, or one end of a socat pty pair\n"
     "  --pty           makes a pseudo-terminal and prints its path\n"
@@ -33,6 +38,7 @@ constexpr const char* kUsage =
     "  --trace FILE    each frame received (\"< \") and answered (\"> \"), and each error\n"
     "  --dump          prints the state after every command carried out: run, clock, header,\n"
     "                  a line per code line and per page (hex), then end\n"
+    "  --baud N        holds each answer for the wire time of the request and the answer\n"
     "  --fault ...     silence, lost-answer, bad-checksum, bad-end, wrong-code, chunks,\n"
     "                  garbage, twice, oversize, late[=MS] (default 1500); on command CMD,\n"
     "                  from its N-th frame, COUNT times (0: for ever)\n";
@@ -40,7 +46,7 @@ constexpr const char* kUsage =
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string port, exchange, model = "ZT640", trace;
+    std::string port, exchange, model = "ZT640", trace, baud;
     bool pty = false, dump = false;
     std::vector<velmora::plcsim::Fault> faults;
     for (int i = 1; i < argc; ++i) {
@@ -61,7 +67,8 @@ int main(int argc, char** argv) {
         } else if (a == "--dump") {
             dump = true;
         } else if ((a == "--port" && value(port)) || (a == "--exchange" && value(exchange)) ||
-                   (a == "--model" && value(model)) || (a == "--trace" && value(trace))) {
+                   (a == "--model" && value(model)) || (a == "--trace" && value(trace)) ||
+                   (a == "--baud" && value(baud))) {
         } else if (a == "--fault" && value(v)) {
             const auto f = velmora::plcsim::parseFault(v);
             if (!f) {
@@ -78,6 +85,11 @@ int main(int argc, char** argv) {
             static_cast<int>(!exchange.empty()) !=
         1) {
         std::cerr << kUsage;
+        return 2;
+    }
+    const int rate = baud.empty() ? 0 : std::atoi(baud.c_str());
+    if (!baud.empty() && rate <= 0) {
+        std::cerr << "velmora-plcsim: not a speed: " << baud << "\n";
         return 2;
     }
     QCoreApplication app(argc, argv);
@@ -109,6 +121,7 @@ int main(int argc, char** argv) {
     for (const auto& f : faults) {
         sim.addFault(f);
     }
+    sim.setBaud(rate);
     sim.trace = [&](const std::string& line) {
         if (traceFile) {
             traceFile << line << "\n" << std::flush;

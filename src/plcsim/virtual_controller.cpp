@@ -1,11 +1,13 @@
 #include "plcsim/virtual_controller.h"
 
+#include "core/comm/cabecalho.h"
 #include "core/comm/frame.h"
 #include "core/hmi/hmi_image.h"
 
 #include <algorithm>
 
 #include <charconv>
+#include <cstdio>
 
 namespace velmora::plcsim {
 
@@ -103,6 +105,26 @@ std::string dumpState(const ControllerState& s) {
     for (const auto& p : s.pages) {
         out += "page\t" + comm::hexPairs(p) + "\n";
     }
+    for (std::size_t a = 0; a < s.memory.size(); ++a) {
+        if (s.memory[a] != 0) {
+            char address[8];
+            std::snprintf(address, sizeof address, "%04X", static_cast<unsigned>(a));
+            out += std::string("mem\t") + address + "\t" +
+                   comm::hexPairs(std::span(&s.memory[a], 1)) + "\n";
+        }
+    }
+    if (!s.strings.empty()) {
+        out += "strings\t" + comm::hexPairs(s.strings) + "\n";
+    }
+    for (const auto& e : s.sharing) {
+        out += "share\t" + comm::hexPairs(e) + "\n";
+    }
+    if (!s.recipeColumns.empty()) {
+        out += "recipe\t" + comm::hexPairs(s.recipeColumns) + "\n";
+    }
+    for (const auto& r : s.recipeRows) {
+        out += "row\t" + comm::hexPairs(r) + "\n";
+    }
     return out + "end\n";
 }
 
@@ -155,6 +177,124 @@ std::optional<Bytes> VirtualController::answerTo(const comm::FrameEvent& frame) 
         return bare();
     case 29:
         return bare();
+    case 9:
+    case 45:
+    case 57:
+    case 69:
+        return bare();
+    case 23: { // size, address (low first), value low [, value high]
+        if (data.size() < 4 || (data[0] != 1 && data[0] != 2) ||
+            data.size() != static_cast<std::size_t>(3 + data[0])) {
+            return std::nullopt;
+        }
+        const std::size_t address = data[1] | (data[2] << 8);
+        state_.memory[address] = data[3];
+        if (data[0] == 2) {
+            state_.memory[(address + 1) & 0xFFFF] = data[4];
+        }
+        return bare();
+    }
+    case 41:
+        state_.strings.clear();
+        return bare();
+    case 43:
+        state_.strings.insert(state_.strings.end(), data.begin(), data.end());
+        return bare();
+    case 47:
+        state_.sharing.clear();
+        return bare();
+    case 49:
+        if (data.size() != 10) {
+            return std::nullopt;
+        }
+        state_.sharing.push_back(data);
+        return bare();
+    case 53:
+        state_.recipeColumns.clear();
+        state_.recipeRows.clear();
+        return bare();
+    case 55:
+        state_.recipeColumns = data;
+        return bare();
+    case 65:
+        state_.recipeRows.clear();
+        return bare();
+    case 67:
+        state_.recipeRows.push_back(data);
+        return bare();
+    // The upload: each list is read from a cursor that its "begin" command sets to the start
+    // and its "taken" command moves on, answering 0 while an item follows and 1 after the last.
+    case 11:
+        lineCursor_ = 0;
+        return bare();
+    case 13:
+        return comm::MontaQuadro(14, lineCursor_ < state_.lines.size() ? state_.lines[lineCursor_]
+                                                                       : Bytes{});
+    case 15:
+        ++lineCursor_;
+        return comm::MontaQuadro(
+            16, Bytes{lineCursor_ < state_.lines.size() ? std::uint8_t{0} : std::uint8_t{1}});
+    case 59:
+        pageCursor_ = 0;
+        return bare();
+    case 61:
+        return comm::MontaQuadro(62, pageCursor_ < state_.pages.size() ? state_.pages[pageCursor_]
+                                                                       : Bytes{});
+    case 63:
+        ++pageCursor_;
+        return comm::MontaQuadro(
+            64, Bytes{pageCursor_ < state_.pages.size() ? std::uint8_t{0} : std::uint8_t{1}});
+    case 81:
+        stringCursor_ = 0;
+        return bare();
+    case 83: {
+        const std::size_t end = std::min(state_.strings.size(), stringTableSize());
+        Bytes out;
+        std::size_t at = stringCursor_;
+        for (int n = 0; n < 10 && at < end; ++n) {
+            const auto zero = std::find(state_.strings.begin() + static_cast<std::ptrdiff_t>(at),
+                                        state_.strings.begin() + static_cast<std::ptrdiff_t>(end),
+                                        std::uint8_t{0});
+            const auto stop = static_cast<std::size_t>(zero - state_.strings.begin());
+            out.insert(out.end(), state_.strings.begin() + static_cast<std::ptrdiff_t>(at),
+                       state_.strings.begin() + static_cast<std::ptrdiff_t>(stop));
+            out.push_back(0);
+            at = stop + 1;
+        }
+        sentStrings_ = at - stringCursor_;
+        return comm::MontaQuadro(84, out);
+    }
+    case 85: {
+        stringCursor_ += sentStrings_;
+        sentStrings_ = 0;
+        const std::size_t end = std::min(state_.strings.size(), stringTableSize());
+        return comm::MontaQuadro(86,
+                                 Bytes{stringCursor_ < end ? std::uint8_t{0} : std::uint8_t{1}});
+    }
+    case 101:
+        return comm::MontaQuadro(102, state_.recipeColumns);
+    case 75:
+        rowCursor_ = 0;
+        return bare();
+    case 77:
+        return comm::MontaQuadro(
+            78, rowCursor_ < state_.recipeRows.size() ? state_.recipeRows[rowCursor_] : Bytes{});
+    case 79:
+        ++rowCursor_;
+        return comm::MontaQuadro(
+            80, Bytes{rowCursor_ < state_.recipeRows.size() ? std::uint8_t{0} : std::uint8_t{1}});
+    case 33: { // the 16-bit word at each address, low byte first
+        if (data.size() % 2 != 0) {
+            return std::nullopt;
+        }
+        Bytes out;
+        for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
+            const std::size_t address = data[i] | (data[i + 1] << 8);
+            out.push_back(state_.memory[address]);
+            out.push_back(state_.memory[(address + 1) & 0xFFFF]);
+        }
+        return comm::MontaQuadro(34, out);
+    }
     case 91: {
         std::string name = model_.substr(0, 16);
         name.resize(16, ' ');
@@ -163,6 +303,12 @@ std::optional<Bytes> VirtualController::answerTo(const comm::FrameEvent& frame) 
     default:
         return std::nullopt;
     }
+}
+
+std::size_t VirtualController::stringTableSize() const {
+    const auto frame = comm::MontaQuadro(36, state_.header);
+    const auto header = comm::LeCabecalho(*frame);
+    return header ? header->stringsSize : 0;
 }
 
 void VirtualController::receive(const Bytes& chunk) {
@@ -208,6 +354,11 @@ void VirtualController::handle(const comm::FrameEvent& frame) {
         return;
     }
     auto answer = answerTo(frame);
+    if (replaceAnswer) {
+        if (auto other = replaceAnswer(frame)) {
+            answer = std::move(other);
+        }
+    }
     if (answer && changed) {
         changed(state_);
     }
@@ -237,7 +388,12 @@ void VirtualController::handle(const comm::FrameEvent& frame) {
         out.insert(out.end(), a.begin(), a.end());
     }
     const bool chunks = has(Fault::Kind::Chunks);
-    if (has(Fault::Kind::Late)) {
+    if (baud_ > 0) {
+        // The request and the answer on the wire, 10 bits a byte, rounded up to a millisecond.
+        const auto bits = 10 * static_cast<long long>(frame.frame.size() + out.size());
+        lateMs += static_cast<int>((bits * 1000 + baud_ - 1) / baud_);
+    }
+    if (has(Fault::Kind::Late) || lateMs > 0) {
         const int id = nextTimer_++;
         delayed_.push_back({id, std::move(out), chunks});
         timers_.start(id, lateMs, false);

@@ -54,13 +54,23 @@ struct ControllerState {
     std::array<std::uint8_t, 64> header{};
     std::vector<Bytes> lines;
     std::vector<Bytes> pages; // 152-byte page records
+    // Written by the transfer commands: the value memory (command 23), the string table's
+    // bytes (43), the sharing entries (49), the recipe column addresses (55) and rows (67).
+    std::vector<std::uint8_t> memory = std::vector<std::uint8_t>(65536);
+    Bytes strings;
+    std::vector<Bytes> sharing;
+    Bytes recipeColumns;
+    std::vector<Bytes> recipeRows;
 
     ControllerState();
     bool operator==(const ControllerState&) const = default;
 };
 
 // The state as lines: "run<TAB>Run|Stop", "clock<TAB>hex|none", "header<TAB>hex", a
-// "line<TAB>hex" per code line, a "page<TAB>hex" per page, then "end".
+// "line<TAB>hex" per code line, a "page<TAB>hex" per page; then, only when there are any,
+// "mem<TAB>AAAA<TAB>hex" per non-zero memory byte, "strings<TAB>hex", a "share<TAB>hex" per
+// sharing entry, "recipe<TAB>hex" for the column addresses and a "row<TAB>hex" per recipe
+// row; then "end".
 std::string dumpState(const ControllerState& state);
 
 class VirtualController {
@@ -72,6 +82,11 @@ public:
     VirtualController& operator=(const VirtualController&) = delete;
 
     void addFault(const Fault& fault) { faults_.push_back(fault); }
+    // Holds each answer until the request and the answer would have crossed a line of this
+    // speed (10 bits a byte); 0 answers at once.
+    void setBaud(int baud) { baud_ = baud; }
+    // For tests: an answer given instead of the controller's own (nothing: its own).
+    std::function<std::optional<Bytes>(const comm::FrameEvent&)> replaceAnswer;
     // One line per frame received ("< " hex) and answered ("> " hex).
     std::function<void(const std::string&)> trace;
 
@@ -87,6 +102,7 @@ private:
     void receive(const Bytes& chunk);
     void handle(const comm::FrameEvent& frame);
     void send(const Bytes& bytes, bool oneByteAtATime);
+    std::size_t stringTableSize() const; // the string size of the stored header
 
     Link& link_;
     Timers& timers_;
@@ -101,6 +117,10 @@ private:
     };
     std::vector<Delayed> delayed_;
     int nextTimer_ = 1;
+    int baud_ = 0;
+    // Upload cursors: code line, page, byte of the string table, recipe row.
+    std::size_t lineCursor_ = 0, pageCursor_ = 0, stringCursor_ = 0, rowCursor_ = 0;
+    std::size_t sentStrings_ = 0; // bytes of the strings the last 83 gave
 };
 
 } // namespace velmora::plcsim

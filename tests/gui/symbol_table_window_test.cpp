@@ -150,7 +150,7 @@ private slots:
             QCOMPARE(button("bitbtnApagar")->text(), text(390));
             QCOMPARE(button("BitBtnImprimir")->text(), text(391));
             QCOMPARE(button("BitBtnFechar")->text(), text(392));
-            QVERIFY(!button("BitBtnImprimir")->isEnabled());
+            QVERIFY(button("BitBtnImprimir")->isEnabled()); // the main window prints its rows
             QVERIFY(!button("bitbtnApagar")->isEnabled());
             QCOMPARE(grid_->model()->rowCount(), 1);
 

@@ -1,6 +1,7 @@
 // The pictures of the link windows, for velmora-pictures: the communication monitor after a few
 // frames exchanged with the virtual controller over an in-process link, the port dialog, and
-// the erase window while the virtual controller's memory is erased.
+// the erase window while the virtual controller's memory is erased, and the transfer's progress
+// window part way through a download.
 
 #include "adapters/qt_timers.h"
 #include "core/comm/frame.h"
@@ -12,6 +13,7 @@
 #include "gui/comm/frm_apagandomemoria.h"
 #include "gui/comm/frm_cfg_porta_serial.h"
 #include "gui/comm/frm_comunicacao.h"
+#include "gui/comm/frm_load.h"
 #include "plcsim/virtual_controller.h"
 
 #include <QAbstractItemModel>
@@ -149,6 +151,27 @@ void shootEraseWindow(const QString& folder, const std::filesystem::path& shippe
     std::printf("wrote %s\n", file.toLocal8Bit().constData());
     require(QTest::qWaitFor([&] { return !erase->isVisible(); }, 6000), "erase window stays");
     ws.comm.setLink(nullptr);
+}
+
+void shootLoadWindow(const QString& folder, const std::filesystem::path& shippedData) {
+    QTemporaryDir home;
+    require(home.isValid(), "temporary folder");
+    require(prepareHomeFolder(HomeFolder{home.path().toStdString()}, shippedData).problems.empty(),
+            "start-up folder");
+    YesPrompts yes;
+    gui::MainWindow window(gui::StartupOptions{home.path().toStdString(), {}, &yes, {}});
+    gui::TFrmLoad* load = window.loadWindow();
+    // As a download shows it: the caption of the language table, the animation running, the
+    // gauge some way along.
+    load->setWindowTitle(QString::fromStdString(window.workspace().language.text(365)));
+    load->start(true);
+    require(QTest::qWaitForWindowExposed(load), "progress window not shown");
+    load->setProgress(37, 100);
+    QTest::qWait(8 * gui::TFrmLoad::kFrameMs);
+    const QString file = folder + "/transfer-progress.png";
+    require(load->grab().save(file), "cannot write " + file.toStdString());
+    std::printf("wrote %s\n", file.toLocal8Bit().constData());
+    load->finish(false);
 }
 
 } // namespace velmora::pictures

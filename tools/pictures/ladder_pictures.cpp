@@ -42,6 +42,10 @@ void shootHmiEditor(const QString& folder, const std::filesystem::path& shippedD
 void shootCommWindow(const QString& folder, const std::filesystem::path& shippedData);
 void shootPortDialog(const QString& folder, const std::filesystem::path& shippedData);
 void shootEraseWindow(const QString& folder, const std::filesystem::path& shippedData);
+void shootLoadWindow(const QString& folder, const std::filesystem::path& shippedData);
+// print_pictures.cpp: the print dialog's pages.
+void shootPrintDialog(const QString& folder, const std::filesystem::path& shippedData);
+void shootTableWindows(const QString& folder, const std::filesystem::path& shippedData);
 } // namespace velmora::pictures
 
 namespace {
@@ -347,6 +351,9 @@ int main(int argc, char** argv) {
         pictures::shootCommWindow(folder, kData);
         pictures::shootPortDialog(folder, kData);
         pictures::shootEraseWindow(folder, kData);
+        pictures::shootLoadWindow(folder, kData);
+        pictures::shootPrintDialog(folder, kData);
+        pictures::shootTableWindows(folder, kData);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velmora-pictures: %s\n", e.what());
         return 1;

@@ -45,6 +45,29 @@ void TabelasDoCodigo(const std::vector<std::string>& lines, TimersTable& timers,
     keepOneRow(counters);
 }
 
+namespace {
+constexpr std::array<std::string_view, 4> kBaseTexts{"1s", "0.1s", "0.01s", "0.001s"};
+} // namespace
+
+void GravaValoresTemporizador(TimersTable& timers, std::string_view number, std::uint16_t base,
+                              std::uint16_t preset) {
+    const unsigned code = base & 0xFFu;
+    for (auto& row : timers.rows) {
+        if (row.id == number) {
+            row.base = code < kBaseTexts.size() ? std::string(kBaseTexts[code]) : std::string();
+            row.preset = std::to_string(preset);
+        }
+    }
+}
+
+void GravaPresetContador(CountersTable& counters, std::string_view number, std::uint16_t preset) {
+    for (auto& row : counters.rows) {
+        if (row.id == number) {
+            row.preset = std::to_string(preset);
+        }
+    }
+}
+
 void AplicaLinhasDeConfiguracao(const std::vector<std::string>& lines, TimersTable& timers,
                                 CountersTable& counters) {
     static constexpr std::array<std::string_view, 4> kBases{"1s", "0.1s", "0.01s", "0.001s"};

@@ -101,6 +101,9 @@ void ControleLink::desconecta() {
 }
 
 void ControleLink::primeiroTimeOut() {
+    if (procedimento_ && procedimento_->expirou(*this)) {
+        return;
+    }
     if (procedimento_ && procedimento_->reenvia()) {
         comm_.EnviaQuadro(Bytes(comm_.lastSent()));
     }

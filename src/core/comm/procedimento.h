@@ -51,6 +51,9 @@ public:
     virtual void avanca(const FrameEvent& answer, ControleLink& link) = 0;
     // Whether the first expiry sends the unanswered frame again (else the procedure waits).
     virtual bool reenvia() const { return false; }
+    // The procedure's own answer to the first expiry, before the resend rule: true when it
+    // has dealt with it (sent something else, or chosen to wait).
+    virtual bool expirou(ControleLink&) { return false; }
     // The procedure's own clean-up when it is ended without its last answer (a window closed,
     // monitoring stopped).
     virtual void abandona() {}

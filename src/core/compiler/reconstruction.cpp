@@ -16,6 +16,7 @@ using ladder::TLogica;
 namespace {
 
 constexpr std::string_view kLine = "CRT1001000";
+constexpr std::string_view kLineFirstColumn = "CRT1001010";
 constexpr std::string_view kLink = "I000";
 
 bool isBuffer(std::string_view arg) {
@@ -542,11 +543,24 @@ Reconstrucao::Outcome Reconstrucao::build(std::size_t& index) {
         const std::string a = argument(line, 1);
         const std::string b = argument(line, 2);
         const std::string d = argument(line, 3);
+        const bool series = name.starts_with("AND");
         auto da = argumentDiagram(a, ok);
         auto db = ok ? argumentDiagram(b, ok) : std::nullopt;
+        // A constant 1 in parallel is a branch that always conducts (the compile writes it for
+        // a bypass line): drawn as a line. Left out, a first argument 1 would vanish under the
+        // other branch and the rung would conduct only through that one.
+        if (!series && ok) {
+            if (isNumber(a) && a != "0") {
+                da->element(0, 0).set(kLineFirstColumn);
+                AtualizaExtremos(*da);
+            }
+            if (isNumber(b) && b != "0") {
+                db->element(0, 0).set(kLineFirstColumn);
+                AtualizaExtremos(*db);
+            }
+        }
         std::optional<TLogica> r;
         if (ok) {
-            const bool series = name.starts_with("AND");
             r = joined(series ? LigaSerie(*da, *db) : LigaParalelo(*da, *db), series);
         }
         if (isBuffer(d)) {

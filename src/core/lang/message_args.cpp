@@ -104,11 +104,27 @@ constexpr std::array kTable = {
     MessageArguments{msg::kPidValueRefused, 2},
     MessageArguments{msg::kPidVariableRefused, 2},
     // 770-789: download and upload transfers
+    MessageArguments{msg::kPresetNoSize, 2},
+    MessageArguments{msg::kPresetValueRange, 3},
+    MessageArguments{msg::kPresetNoAddress, 2},
+    MessageArguments{msg::kDownloadSharingEntry, 1},
+    MessageArguments{msg::kDownloadLineWithoutCode, 1},
+    MessageArguments{msg::kDownloadStringsTooLong, 1},
+    MessageArguments{msg::kTransferBadAnswer, 3},
+    MessageArguments{msg::kTransferMapReload, 1},
+    MessageArguments{msg::kDownloadHexaWrite, 2},
+    MessageArguments{msg::kUploadTooManyPages, 1},
+    MessageArguments{msg::kUploadDone, 2},
+    MessageArguments{msg::kUploadNotDrawn, 1},
     // 790-809: online monitoring
     // 810-829: forcing
     // 830-849: timers and counters configuration
     // 850-869: virtual controller
     // 870-889: printing
+    MessageArguments{msg::kPrintCannotBegin, 1},
+    MessageArguments{msg::kPrintFailed, 1},
+    MessageArguments{msg::kPrintBadRange, 1},
+    MessageArguments{msg::kPrintPdfCannotWrite, 2},
     // 890-899: packaging
     // 900-909: hardening
     MessageArguments{msg::kStartupFolderProblem, 2},

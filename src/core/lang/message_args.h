@@ -125,11 +125,33 @@ inline constexpr int kPidValueRefused = 751;    // [0] box label, [1] text
 inline constexpr int kPidVariableRefused = 752; // [0] box label, [1] text
 inline constexpr int kPidNumberRefused = 753;   // a number outside 0 ... 3 or taken
 // 770-789: download and upload transfers
+inline constexpr int kPresetNoSize = 770;            // [0] line, [1] operand
+inline constexpr int kPresetValueRange = 771;        // [0] line, [1] value, [2] operand
+inline constexpr int kPresetNoAddress = 772;         // [0] line, [1] operand
+inline constexpr int kDownloadSharingEntry = 773;    // [0] sharing row
+inline constexpr int kDownloadLineWithoutCode = 774; // [0] line
+inline constexpr int kDownloadStringsTooLong = 775;  // [0] first text of the frame
+inline constexpr int kTransferBadAnswer = 776;       // [0] step, [1] answer code, [2] data bytes
+inline constexpr int kTransferMapReload = 777;       // [0] memory map file
+inline constexpr int kDownloadHexaWrite = 778;       // [0] file, [1] reason
+inline constexpr int kUploadTooManyPages = 779;      // [0] most pages
+inline constexpr int kUploadDone = 780;              // [0] logics rebuilt, [1] lines not drawn
+inline constexpr int kUploadNotDrawn = 781;          // [0] the lines, joined by " / "
 // 790-809: online monitoring
 // 810-829: forcing
 // 830-849: timers and counters configuration
 // 850-869: virtual controller
 // 870-889: printing
+inline constexpr int kPrintCannotBegin = 870;    // [0] document title
+inline constexpr int kPrintFailed = 871;         // [0] document title
+inline constexpr int kPrintBadRange = 872;       // [0] the part of the range text not read
+inline constexpr int kPrintPageTooSmall = 873;   // the ladder drawing cannot fit the page
+inline constexpr int kPrintLinkBusy = 874;       // a command procedure runs
+inline constexpr int kPrintPreview = 875;        // BitBtnVisualizar
+inline constexpr int kPrintExportPdf = 876;      // BitBtnExportarPDF
+inline constexpr int kPrintPdfCannotWrite = 877; // [0] file, [1] reason
+inline constexpr int kPrintPdfFilter = 878;      // the save dialog's filter
+inline constexpr int kPrintNothingChosen = 879;  // no document chosen
 // 890-899: packaging
 // 900-909: hardening
 inline constexpr int kStartupFolderProblem = 900; // [0] file or folder, [1] reason

@@ -24,6 +24,11 @@ bool panelPageAllowed(const UiState& s) {
     return s.session.projectOpen && !s.monitoring;
 }
 constexpr Rule kIhmEnabled = Rule{0, &panelPageAllowed};
+// Printing waits while a command procedure runs, monitoring included.
+bool printAllowed(const UiState& s) {
+    return s.session.projectOpen && s.session.mode == CommMode::Idle && !s.monitoring;
+}
+constexpr Rule kPrintEnabled = Rule{0, &printAllowed};
 constexpr Rule kLadderVisible = when({C::ProjectOpen, C::HmiPage, C::LadderKind});
 
 bool hmiEnabled(const UiState& s, std::string_view component) {
@@ -131,6 +136,7 @@ constexpr ControlRow kRows[] = {
     enabledWhen("miSalvarComo", when({C::ProjectOpen})),
     enabledWhen("miGerais", when({C::ProjectOpen})),
     enabledWhen("miTabeladeSimbolos", when({C::ProjectOpen})),
+    enabledWhen("miTabeladeReceitas", when({C::ProjectOpen})),
     // Programs and panel programs moved between projects.
     enabledWhen("miImportar", when({C::ProjectOpen})),
     enabledWhen("miImportarPrograma", when({C::ProjectOpen})),
@@ -201,6 +207,8 @@ constexpr ControlRow kRows[] = {
     enabledWhen("Tbmovp_dest_W", when({C::ProjectOpen})),
     enabledWhen("Tbmovp_ori_W", when({C::ProjectOpen})),
     enabledWhen("TbTabSimb", when({C::ProjectOpen})),
+    enabledWhen("TbImprimir", kPrintEnabled),
+    enabledWhen("miImprimir", kPrintEnabled),
     enabledWhen("TbTabComp", when({C::ProjectOpen})),
     enabledWhen("TbTabRec", when({C::ProjectOpen})),
     enabledWhen("TBNovoGrupo", Rule{0, &hmiTool<0>}),
@@ -238,15 +246,13 @@ constexpr ControlRow kRows[] = {
 };
 
 constexpr std::string_view kNotBuilt[] = {
-    // Printing.
-    "TbImprimir", "miImprimir",
     // Search and replace.
     "miBuscaInstrucao", "miProximaBuscaIbstrucao",
     // Tables.
-    "TbTabComp", "TbTabRec", "miTabeladeCompartilhamento", "miTabeladeReceitas",
+    "TbTabComp", "miTabeladeCompartilhamento",
     // The controller.
-    "TbDownLoad", "TbUpload", "TbMonitorar", "TbPMonitorar", "miDownLoad", "miUpLoad",
-    "miMonitorar", "mimemoriaUsada", "miTemporizadores", "miContadores",
+    "TbMonitorar", "TbPMonitorar", "miMonitorar", "mimemoriaUsada", "miTemporizadores",
+    "miContadores",
     // The HMI editor's tool bar: buttons with a hint and no command.
     "TBSenha", "TbCentro", "TbEsquerda", "TbDireita"};
 

@@ -13,6 +13,10 @@ TFrmListadeInstrucao::TFrmListadeInstrucao(QWidget* parent) : QWidget(parent, Qt
     memoException_->setReadOnly(true);
     memoException_->hide();
     layout->addWidget(memoException_);
+    memoHexa_ = new QPlainTextEdit(this);
+    memoHexa_->setObjectName(QStringLiteral("MemoHexa"));
+    memoHexa_->setReadOnly(true);
+    layout->addWidget(memoHexa_);
 }
 
 void TFrmListadeInstrucao::appendException(const QString& text) {

@@ -1,5 +1,6 @@
 #include "gui/app/main_window.h"
 
+#include "adapters/qt_print_devices.h"
 #include "core/lang/captions.h"
 #include "core/lang/message_args.h"
 #include "core/project/file_report.h"
@@ -13,11 +14,13 @@
 #include "gui/comm/frm_cfg_porta_serial.h"
 #include "gui/comm/frm_comunicacao.h"
 #include "gui/comm/frm_config_relogio.h"
+#include "gui/comm/frm_load.h"
 #include "gui/comm/port_place.h"
 #include "gui/hmi/hmi_page.h"
 #include "gui/ladder/ladder_input.h"
 #include "gui/ladder/ladder_page.h"
 #include "gui/ladder/ladder_tools.h"
+#include <QPrinter>
 
 #include <QAction>
 #include <QActionGroup>
@@ -76,6 +79,7 @@ MainWindow::MainWindow(const StartupOptions& options, QWidget* parent)
     frmCfgPortaSerial_ = new TFrmCfgPortaSerial(ws_, prompts_, *portPlace_, this);
     frmApagandomemoria_ = new TFrmApagandomemoria(this);
     frmConfigRelogio_ = new TFrmConfigRelogio(ws_, prompts_, this);
+    frmLoad_ = new TFrmLoad(ws_.home.path, this);
 
     startSession(ws_, prompts(), options.preparation);
     wireSettings();
@@ -85,6 +89,8 @@ MainWindow::MainWindow(const StartupOptions& options, QWidget* parent)
     wireProjectCommands();
     wireTables();
     wireLink();
+    wireTransfers();
+    wirePrinting();
     // Last, so that the refresh runs after each command's own handler.
     wireControls();
     showPage(StartPage);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adapters/qt_timers.h"
+#include "core/comm/transfer.h"
 #include "core/project/home.h"
 #include "core/project/project_commands.h"
 #include "core/workspace.h"
@@ -19,15 +20,28 @@
 
 class QAction;
 class QMenu;
+class QPrinter;
 class QStackedWidget;
 class QToolBar;
+
+namespace velmora {
+class PrintDevice;
+namespace tables {
+struct SymbolRow;
+}
+namespace adapters {
+class PrinterDevice;
+}
+} // namespace velmora
 
 namespace velmora::gui {
 
 class LadderPage;
 class TFrmApagandomemoria;
 class TFrmConfigRelogio;
+class TFrmLoad;
 class TFrmCfgPortaSerial;
+class TFrmConfigImpressao;
 class TFrmComunicacao;
 class QtPortPlace;
 class HmiPage;
@@ -117,6 +131,8 @@ public:
     TFrmApagandomemoria* eraseWindow() const { return frmApagandomemoria_; }
     // The clock dialog, created at start and hidden; the clock menu item shows it modally.
     TFrmConfigRelogio* clockDialog() const { return frmConfigRelogio_; }
+    // The transfers' progress window, created at start and hidden.
+    TFrmLoad* loadWindow() const { return frmLoad_; }
     // Shows the port dialog modally; the controls follow what it did.
     void showPortDialog();
     // What program start does with the stored port: opens it, or switches the simulator on,
@@ -128,6 +144,20 @@ public:
     // The symbol table window, modal (at `row` when given); closing it lays the ladder page
     // out again so that new symbols show at once.
     void showSymbolTable(int row = -1);
+    // The recipe table window (modal).
+    void showRecipeTable();
+
+    // Printing. Documents go to the printer PrintDialog1 chooses, or to `device` (tests).
+    void usePrintDevice(PrintDevice& device) { printDevice_ = &device; }
+    PrintDevice& printDevice();
+    QPrinter& printer() { return *printer_; }
+    // The print dialog, created once; its choices stay for the run.
+    TFrmConfigImpressao* printDialog() const { return frmConfigImpressao_; }
+    // Opens the print dialog modally (miImprimir; TbImprimir refuses while a logic is open).
+    void openPrintDialog();
+    // BitBtnImprimir of the symbol table window: refused while a command procedure runs;
+    // otherwise PrintDialog1 (unless a test device is in place), then the rows.
+    void printSymbolRows(const std::vector<tables::SymbolRow>& rows);
 
 signals:
     // The controls were refreshed: a command, page change, opening or closing ran. Views of
@@ -159,6 +189,12 @@ private:
     void wireLink();
     // Status panels 0 (the link) and 1 (the controller).
     void showLinkStatus();
+    // TbDownLoad and TbUpload with their window, memo and follow-up.
+    void wireTransfers();
+    comm::TransferView transferView();
+    void followUpload(const comm::TransferOutcome& outcome);
+    // miImprimir and TbImprimir.
+    void wirePrinting();
 
     // Declared before the workspace, which stops the time-out on them when it goes.
     adapters::QtTimers commTimers_;
@@ -183,7 +219,12 @@ private:
     TFrmCfgPortaSerial* frmCfgPortaSerial_ = nullptr;
     TFrmApagandomemoria* frmApagandomemoria_ = nullptr;
     TFrmConfigRelogio* frmConfigRelogio_ = nullptr;
+    TFrmLoad* frmLoad_ = nullptr;
     QPointer<USplash> about_;
+    std::unique_ptr<QPrinter> printer_; // PrintDialog1's printer
+    std::unique_ptr<adapters::PrinterDevice> printerDevice_;
+    PrintDevice* printDevice_ = nullptr;
+    TFrmConfigImpressao* frmConfigImpressao_ = nullptr;
     bool handlingError_ = false;
     bool portDialogOpened_ = false;
 };

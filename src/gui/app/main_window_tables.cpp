@@ -1,6 +1,8 @@
 // The table windows of the main window.
+#include "core/tables/symbol_table.h"
 #include "gui/app/main_window.h"
 #include "gui/ladder/ladder_page.h"
+#include "gui/tables/frm_receita.h"
 #include "gui/tables/frm_tab_simb.h"
 
 #include <QAction>
@@ -9,7 +11,8 @@ namespace velmora::gui {
 
 void MainWindow::showSymbolTable(int row) {
     showTabSimb(
-        ws_, [this]() -> Prompts& { return *prompts_; }, this, row);
+        ws_, [this]() -> Prompts& { return *prompts_; }, this, row,
+        [this](const std::vector<tables::SymbolRow>& rows) { printSymbolRows(rows); });
     // New or changed symbols show at once in the symbol display modes.
     if (ladderPage_ != nullptr) {
         ladderPage_->Desenha();
@@ -17,10 +20,21 @@ void MainWindow::showSymbolTable(int row) {
     refreshControls();
 }
 
+void MainWindow::showRecipeTable() {
+    showReceita(
+        ws_, [this]() -> Prompts& { return *prompts_; }, this);
+    refreshControls();
+}
+
 void MainWindow::wireTables() {
     for (const char* name : {"miTabeladeSimbolos", "TbTabSimb"}) {
         if (QAction* a = findChild<QAction*>(QString::fromLatin1(name))) {
             connect(a, &QAction::triggered, this, [this] { showSymbolTable(); });
+        }
+    }
+    for (const char* name : {"miTabeladeReceitas", "TbTabRec"}) {
+        if (QAction* a = findChild<QAction*>(QString::fromLatin1(name))) {
+            connect(a, &QAction::triggered, this, [this] { showRecipeTable(); });
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "gui/app/tool_icons.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -98,6 +99,12 @@ void applyCaption(QObject* component, const QString& text, bool hint) {
         // The button follows its action; set it directly only when it has none.
         if (button->defaultAction() == nullptr) {
             button->setToolTip(text);
+        }
+    } else if (auto* pushButton = qobject_cast<QAbstractButton*>(component)) {
+        if (hint) {
+            pushButton->setToolTip(text);
+        } else {
+            pushButton->setText(text);
         }
     } else if (auto* widget = qobject_cast<QWidget*>(component)) {
         if (hint) {

@@ -138,6 +138,7 @@ void LadderPage::Desenha() {
     if (bitmap.size() != size) {
         bitmap = QImage(size, QImage::Format_RGB32);
     }
+    state_.thickLines = ws_.thickLines;
     paintOnBitmap([&](Canvas& canvas) {
         auto src = sources();
         layout_ = ladder::Desenha(state_, src, canvas, {size.width(), size.height()},
@@ -224,7 +225,7 @@ void LadderPage::redrawOpenLogic() {
     paintOnBitmap([&](Canvas& canvas) {
         auto src = sources();
         ladder::LadderDrawContext ctx{canvas,       state_.geometry, state_.display, src.symbols,
-                                      src.language, src.monitor,     false};
+                                      src.language, src.monitor,     ws_.thickLines};
         ladder::DesenhaLogicaAberta(ctx, session.workingCopy, session.workingCopy.topY);
     });
 }
@@ -238,7 +239,7 @@ void LadderPage::DesenhaCursor(ladder::CellPosition last, ladder::CellPosition c
     paintOnBitmap([&](Canvas& canvas) {
         auto src = sources();
         ladder::LadderDrawContext ctx{canvas,       state_.geometry, state_.display, src.symbols,
-                                      src.language, src.monitor,     false};
+                                      src.language, src.monitor,     ws_.thickLines};
         status = ladder::DesenhaCursor(ctx, session.workingCopy, last, cursor);
     });
     emit cursorStatus(toQt(status));
@@ -252,7 +253,7 @@ void LadderPage::DesenhaArea(ladder::CellArea area) {
     paintOnBitmap([&](Canvas& canvas) {
         auto src = sources();
         ladder::LadderDrawContext ctx{canvas,       state_.geometry, state_.display, src.symbols,
-                                      src.language, src.monitor,     false};
+                                      src.language, src.monitor,     ws_.thickLines};
         ladder::DesenhaArea(ctx, session.workingCopy, area);
     });
 }

@@ -1,7 +1,11 @@
 #include "gui/tables/frm_tab_simb.h"
 
+#include "core/lang/captions.h"
+#include "core/print/symbol_printout.h"
 #include "core/workspace.h"
 #include "gui/adapters/qt_text.h"
+#include "gui/lang/window_captions.h"
+#include "gui/tables/table_delegates.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -21,6 +25,17 @@ namespace {
 constexpr int kMsgCaption = 388, kMsgInsertAll = 389, kMsgDelete = 390, kMsgPrint = 391,
               kMsgClose = 392;
 constexpr int kMsgAddress = 46, kMsgSymbol = 47, kMsgComment = 420;
+
+const std::vector<CaptionEntry>& captions() {
+    static const std::vector<CaptionEntry> entries = {
+        {"TFrmTabSimb", kMsgCaption, CaptionRole::Caption},
+        {"BtnInserirTodos", kMsgInsertAll, CaptionRole::Caption},
+        {"bitbtnApagar", kMsgDelete, CaptionRole::Caption},
+        {"BitBtnImprimir", kMsgPrint, CaptionRole::Caption},
+        {"BitBtnFechar", kMsgClose, CaptionRole::Caption},
+    };
+    return entries;
+}
 
 class SymbolSource : public TableEditorSource {
 public:
@@ -63,6 +78,10 @@ TFrmTabSimb::TFrmTabSimb(Workspace& ws, std::function<Prompts&()> prompts, QWidg
                            QAbstractItemView::EditKeyPressed);
     grid_->horizontalHeader()->setSectionsClickable(true);
     grid_->horizontalHeader()->setStretchLastSection(true);
+    // Addresses and symbols are upper case; the rules decide the rest when a cell is committed.
+    auto* upper = new UpperCaseDelegate(QString(), grid_);
+    grid_->setItemDelegateForColumn(0, upper);
+    grid_->setItemDelegateForColumn(1, upper);
     grid_->setColumnWidth(0, 110);
     grid_->setColumnWidth(1, 160);
     grid_->installEventFilter(this);
@@ -78,7 +97,13 @@ TFrmTabSimb::TFrmTabSimb(Workspace& ws, std::function<Prompts&()> prompts, QWidg
     apagar_ = button("bitbtnApagar", kMsgDelete);
     apagar_->setEnabled(false);
     QPushButton* imprimir = button("BitBtnImprimir", kMsgPrint);
-    imprimir->setEnabled(false); // printing the table comes with the printing commands
+    imprimir_ = imprimir;
+    imprimir->setEnabled(false); // until a printer is given (setPrint)
+    connect(imprimir, &QPushButton::clicked, this, [this] {
+        if (print_) {
+            print_(print::printableRows(ws_.project.symbols));
+        }
+    });
     QPushButton* fechar = button("BitBtnFechar", kMsgClose);
     connect(inserirTodos, &QPushButton::clicked, this, &TFrmTabSimb::insertAll);
     connect(apagar_, &QPushButton::clicked, this, &TFrmTabSimb::deleteRow);
@@ -94,9 +119,32 @@ TFrmTabSimb::TFrmTabSimb(Workspace& ws, std::function<Prompts&()> prompts, QWidg
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid_);
     layout->addLayout(buttons);
+    retranslate();
+}
+
+void TFrmTabSimb::retranslate() {
+    applyCaptions(this, captions(), ws_.language);
+    emit model_->headerDataChanged(Qt::Horizontal, 0, model_->columnCount() - 1);
+}
+
+void TFrmTabSimb::showEvent(QShowEvent* event) {
+    retranslate();
+    QDialog::showEvent(event);
+}
+
+void TFrmTabSimb::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        retranslate();
+    }
+    QDialog::changeEvent(event);
 }
 
 TFrmTabSimb::~TFrmTabSimb() = default;
+
+void TFrmTabSimb::setPrint(std::function<void(const std::vector<tables::SymbolRow>&)> print) {
+    print_ = std::move(print);
+    imprimir_->setEnabled(static_cast<bool>(print_));
+}
 
 void TFrmTabSimb::openAtRow(int row) {
     if (row >= 0 && row < model_->rowCount()) {
@@ -163,8 +211,10 @@ void TFrmTabSimb::sortBy(int column) {
     model_->reload();
 }
 
-void showTabSimb(Workspace& ws, std::function<Prompts&()> prompts, QWidget* parent, int row) {
+void showTabSimb(Workspace& ws, std::function<Prompts&()> prompts, QWidget* parent, int row,
+                 std::function<void(const std::vector<tables::SymbolRow>&)> print) {
     TFrmTabSimb dialog(ws, std::move(prompts), parent);
+    dialog.setPrint(std::move(print));
     dialog.openAtRow(row);
     dialog.exec();
 }

@@ -29,12 +29,18 @@ public:
     // Puts the cursor on a row (an address found elsewhere opens the window there).
     void openAtRow(int row);
     tables::SymbolTableEditor& editor() { return editor_; }
+    // Prints the window's rows as they stand (BitBtnImprimir).
+    void setPrint(std::function<void(const std::vector<tables::SymbolRow>&)> print);
 
     // Closing runs the table's cleanup.
     void done(int result) override;
+    // Captions and titles from the language table.
+    void retranslate();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void markModified();
@@ -48,9 +54,13 @@ private:
     TableEditorModel* model_ = nullptr;
     QTableView* grid_ = nullptr;
     QPushButton* apagar_ = nullptr;
+    QPushButton* imprimir_ = nullptr;
+    std::function<void(const std::vector<tables::SymbolRow>&)> print_;
 };
 
 // Shows the window modally (at `row` when given); the cleanup has run when it returns.
-void showTabSimb(Workspace& ws, std::function<Prompts&()> prompts, QWidget* parent, int row = -1);
+// `print` takes the rows BitBtnImprimir prints (the button stays disabled without it).
+void showTabSimb(Workspace& ws, std::function<Prompts&()> prompts, QWidget* parent, int row = -1,
+                 std::function<void(const std::vector<tables::SymbolRow>&)> print = {});
 
 } // namespace velmora::gui

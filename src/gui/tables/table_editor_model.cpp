@@ -35,7 +35,7 @@ QVariant TableEditorModel::headerData(int section, Qt::Orientation orientation, 
         return section + 1;
     }
     const int n = source_.headerMessage(section);
-    return n == 0 ? QVariant() : QVariant(toQt(language_.text(n)));
+    return toQt(n == 0 ? source_.headerText(section) : language_.text(n));
 }
 
 Qt::ItemFlags TableEditorModel::flags(const QModelIndex& index) const {

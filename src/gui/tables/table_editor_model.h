@@ -29,8 +29,9 @@ public:
     virtual bool editable(int row, int column) const = 0;
     virtual tables::CellResult commit(int row, int column, std::string_view typed) = 0;
     virtual std::optional<tables::CellEdit> undo() = 0;
-    // The message number of a column's title (0: no title).
+    // The message number of a column's title (0: the title is headerText).
     virtual int headerMessage(int column) const = 0;
+    virtual std::string headerText(int /*column*/) const { return {}; }
 };
 
 class TableEditorModel : public QAbstractTableModel {

@@ -3,7 +3,7 @@
 #include "core/compiler/consistency.h"
 #include "core/lang/language_file.h"
 #include "core/lang/message_args.h"
-#include "ladder_builder.h"
+#include "support/ladder_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "core/lang/language_file.h"
 #include "core/lang/message_args.h"
 #include "core/text/line_file.h"
-#include "ladder_builder.h"
+#include "support/ladder_builder.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

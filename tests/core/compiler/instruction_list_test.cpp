@@ -1,6 +1,6 @@
 #include "core/compiler/instruction_list.h"
 
-#include "ladder_builder.h"
+#include "support/ladder_builder.h"
 
 #include <gtest/gtest.h>
 

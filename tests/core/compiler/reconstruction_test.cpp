@@ -316,6 +316,23 @@ TEST(Rebuild, NextLineWithOtherSecondArgumentStartsItsOwnRung) {
     EXPECT_EQ(second.at({19, 0}), "BOB1001010#%M22");
 }
 
+// A constant 1 in parallel (the compile's form of a bypass line) is a line that always
+// conducts, in either place; left out as a first argument, the rung would conduct only
+// through the contact.
+TEST(Rebuild, ConstantOneInParallelIsALine) {
+    const std::vector<std::pair<std::string, int>> cases = {{"OR(1,%I0.1,%Q0.0)", 1},
+                                                            {"OR(%I0.1,1,%Q0.0)", 0}};
+    for (const auto& [line, contactRow] : cases) {
+        const RebuildResult r = rebuild({line});
+        ASSERT_EQ(r.program.count(), 1) << line;
+        Cells want{E(0, 1 - contactRow, "CRT1001010"), E(0, contactRow, "CNA1001010#%I0.1"),
+                   L(2, 0), E(9, 0, "BOB1001010#%Q0.0")};
+        lines(want, 1, 8, 0);
+        EXPECT_EQ(cellsOf(r.program.logic(1)), want) << line;
+        EXPECT_TRUE(r.problems.empty()) << line;
+    }
+}
+
 TEST(Rebuild, NotOfAnOperandNegatesOnce) {
     const RebuildResult r = rebuild({"NOT(%I0.0,%Q0.0)"});
     ASSERT_EQ(r.program.count(), 1);

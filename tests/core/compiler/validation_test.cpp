@@ -3,7 +3,7 @@
 #include "core/compiler/validation.h"
 #include "core/ladder/model/catalogue.h"
 #include "core/lang/language_file.h"
-#include "ladder_builder.h"
+#include "support/ladder_builder.h"
 #include "support/scripted_prompts.h"
 
 #include <gtest/gtest.h>

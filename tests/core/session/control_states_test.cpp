@@ -54,7 +54,7 @@ std::vector<Expect> projectLook(bool open) {
         e.push_back({menu, open, true});
     }
     for (const char* item : {"miFechar", "miSalvar", "miSalvarComo", "TbSalvar", "miGerais",
-                             "miInserirLogica", "miTabeladeSimbolos"}) {
+                             "miInserirLogica", "miTabeladeSimbolos", "miTabeladeReceitas"}) {
         e.push_back({item, kNone, open});
     }
     for (const char* item : {"TbNovo", "TbAbrir", "miNovo", "miABrir"}) {
@@ -309,9 +309,31 @@ TEST(ControlStates, NotBuiltComponentsStayDisabledWhateverTheState) {
     const auto applied = controlStates(ui(true, NotebookPage::Ladder));
     EXPECT_EQ(stateOf(applied, "miCLP")->visible, true);
     EXPECT_TRUE(stateOf(applied, "miSalvar")->enabled);
-    EXPECT_FALSE(stateOf(applied, "miImprimir")->enabled);
+    EXPECT_FALSE(stateOf(applied, "miBuscaInstrucao")->enabled);
     EXPECT_TRUE(stateOf(applied, "TBTOFF")->enabled);
     EXPECT_TRUE(stateOf(applied, "TbInsereLogica")->enabled);
+}
+
+TEST(ControlStates, PrintingWaitsWhileACommandProcedureRuns) {
+    struct Case {
+        bool projectOpen, logicOpen, linkBusy, monitoring, enabled;
+    };
+    const std::vector<Case> cases = {
+        {true, false, false, false, true},   {true, true, false, false, true},
+        {true, false, true, false, false},   {true, false, false, true, false},
+        {false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        UiState s = ui(c.projectOpen, NotebookPage::Ladder, c.logicOpen);
+        s.session.mode = c.linkBusy ? CommMode::Download : CommMode::Idle;
+        s.monitoring = c.monitoring;
+        const auto applied = controlStates(s);
+        for (const char* name : {"TbImprimir", "miImprimir"}) {
+            ASSERT_TRUE(stateOf(applied, name).has_value()) << name;
+            EXPECT_EQ(stateOf(applied, name)->enabled, c.enabled)
+                << name << " busy " << c.linkBusy << " monitoring " << c.monitoring;
+        }
+    }
 }
 
 TEST(ControlStates, EachComponentIsNamedOnceAcrossTheLists) {

@@ -47,7 +47,8 @@ LadderLayout Desenha(LadderPageState& page, LadderPageSources& src, Canvas& canv
     LadderLayout out;
     out.scrollBoxRange = static_cast<int>(1.2 * g.openLogicHeight() * count) + kTopMargin + 2;
 
-    LadderDrawContext ctx{canvas, g, page.display, src.symbols, src.language, src.monitor, false};
+    LadderDrawContext ctx{canvas,       g,           page.display,   src.symbols,
+                          src.language, src.monitor, page.thickLines};
     canvas.setBrush(Brush{colors::white});
     canvas.fillRect({0, 0, std::max(g.bitmapWidth, image.width), imageHeight});
 

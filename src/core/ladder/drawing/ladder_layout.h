@@ -18,8 +18,9 @@ namespace velmora::ladder {
 struct LadderPageState {
     OperandDisplay display = OperandDisplay::Endereco;
     LadderGeometry geometry = baseGeometry(OperandDisplay::Endereco);
-    int scrollPosition = 0; // of ScrollBarLadder; the drawing is shifted up by it
-    bool drawnOnce = false; // set by the first layout pass; later ones clear the registry
+    int scrollPosition = 0;  // of ScrollBarLadder; the drawing is shifted up by it
+    bool drawnOnce = false;  // set by the first layout pass; later ones clear the registry
+    bool thickLines = false; // the session's thick-line flag, followed by the screen too
 
     // A new display mode: the base geometry of that mode, fitted to the window.
     void setDisplay(OperandDisplay mode, int imageWidth, int imageHeight);

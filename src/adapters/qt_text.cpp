@@ -1,4 +1,4 @@
-#include "gui/adapters/qt_text.h"
+#include "adapters/qt_text.h"
 
 #include "core/text/cp1252.h"
 

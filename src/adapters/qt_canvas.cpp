@@ -1,6 +1,6 @@
-#include "gui/adapters/qt_canvas.h"
+#include "adapters/qt_canvas.h"
 
-#include "gui/adapters/qt_text.h"
+#include "adapters/qt_text.h"
 
 #include <QFontMetrics>
 #include <QPainter>

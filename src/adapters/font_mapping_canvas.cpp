@@ -1,4 +1,4 @@
-#include "gui/ladder/ladder_canvas.h"
+#include "adapters/font_mapping_canvas.h"
 
 namespace velmora::gui {
 
@@ -6,6 +6,8 @@ void FontMappingCanvas::setFont(const Font& font) {
     Font mapped = font;
     if (mapped.family == "Arial" || mapped.family == "Verdana") {
         mapped.family = kShippedFamily;
+    } else if (mapped.family == "Arial Narrow") {
+        mapped.family = kShippedNarrowFamily;
     }
     inner_.setFont(mapped);
 }
