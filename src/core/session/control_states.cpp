@@ -137,6 +137,7 @@ constexpr ControlRow kRows[] = {
     enabledWhen("miGerais", when({C::ProjectOpen})),
     enabledWhen("miTabeladeSimbolos", when({C::ProjectOpen})),
     enabledWhen("miTabeladeReceitas", when({C::ProjectOpen})),
+    enabledWhen("miTabeladeCompartilhamento", when({C::ProjectOpen})),
     // Programs and panel programs moved between projects.
     enabledWhen("miImportar", when({C::ProjectOpen})),
     enabledWhen("miImportarPrograma", when({C::ProjectOpen})),
@@ -248,8 +249,6 @@ constexpr ControlRow kRows[] = {
 constexpr std::string_view kNotBuilt[] = {
     // Search and replace.
     "miBuscaInstrucao", "miProximaBuscaIbstrucao",
-    // Tables.
-    "TbTabComp", "miTabeladeCompartilhamento",
     // The controller.
     "TbMonitorar", "TbPMonitorar", "miMonitorar", "mimemoriaUsada", "miTemporizadores",
     "miContadores",

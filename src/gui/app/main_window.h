@@ -146,6 +146,8 @@ public:
     void showSymbolTable(int row = -1);
     // The recipe table window (modal).
     void showRecipeTable();
+    // The sharing table window (modal).
+    void showSharingTable();
 
     // Printing. Documents go to the printer PrintDialog1 chooses, or to `device` (tests).
     void usePrintDevice(PrintDevice& device) { printDevice_ = &device; }

@@ -53,8 +53,9 @@ std::vector<Expect> projectLook(bool open) {
     for (const char* menu : {"miEdicao", "miExibir", "miFerramentas", "miCLP"}) {
         e.push_back({menu, open, true});
     }
-    for (const char* item : {"miFechar", "miSalvar", "miSalvarComo", "TbSalvar", "miGerais",
-                             "miInserirLogica", "miTabeladeSimbolos", "miTabeladeReceitas"}) {
+    for (const char* item :
+         {"miFechar", "miSalvar", "miSalvarComo", "TbSalvar", "miGerais", "miInserirLogica",
+          "miTabeladeSimbolos", "miTabeladeReceitas", "miTabeladeCompartilhamento"}) {
         e.push_back({item, kNone, open});
     }
     for (const char* item : {"TbNovo", "TbAbrir", "miNovo", "miABrir"}) {
