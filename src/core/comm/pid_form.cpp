@@ -3,6 +3,7 @@
 #include "core/ladder/model/catalogue.h"
 #include "core/ladder/model/cell.h"
 #include "core/ladder/model/program.h"
+#include "core/lang/language.h"
 #include "core/lang/message_args.h"
 #include "core/operands/operand_limits.h"
 
@@ -66,11 +67,9 @@ std::optional<int> word(std::string_view s) {
     return v <= kMaxWord ? std::optional<int>(v) : std::nullopt;
 }
 
+// The box's label and what it holds, as message arguments (a ";" typed stays in its argument).
 std::string join(std::string_view a, std::string_view b) {
-    std::string s(a);
-    s += ';';
-    s += b;
-    return s;
+    return joinArguments({std::string(a), std::string(b)});
 }
 
 PidResult refuse(PidBox box, int message, std::string arguments = {}) {

@@ -6,6 +6,7 @@
 
 #include "core/ladder/model/cell.h"
 #include "core/ladder/model/program.h"
+#include "core/lang/language.h"
 #include "core/lang/message_args.h"
 #include "core/operands/operand_limits.h"
 
@@ -134,6 +135,19 @@ TEST_F(PidForm, EachBadBoxIsRefusedNamingItAndTheTextIsNotBuilt) {
         EXPECT_EQ(r.box, c.box) << c.typed;
         EXPECT_EQ(r.message, c.message) << c.typed;
         EXPECT_TRUE(r.text.empty());
+    }
+}
+
+TEST_F(PidForm, ARefusalNamesTheBoxAndKeepsWhatWasTypedAsOneArgument) {
+    for (const auto& [box, typed] : std::vector<std::pair<PidBox, std::string>>{
+             {MEVarPV, "%MW1;#"}, {MEKI, "1;5"}, {MEMinCV, "1;2"}}) {
+        PidBoxes boxes = preenchePid(kNewPid, '.');
+        boxes[SEID] = "0";
+        boxes[box] = typed;
+        const PidResult r = confirmaPid(kNewPid, boxes, where);
+        ASSERT_FALSE(r.accepted) << typed;
+        EXPECT_EQ(splitArguments(r.arguments),
+                  (std::vector<std::string>{std::string(pidLabel(box)), typed}));
     }
 }
 
