@@ -46,6 +46,7 @@ void shootLoadWindow(const QString& folder, const std::filesystem::path& shipped
 // print_pictures.cpp: the print dialog's pages.
 void shootPrintDialog(const QString& folder, const std::filesystem::path& shippedData);
 void shootTableWindows(const QString& folder, const std::filesystem::path& shippedData);
+void shootControllerDialogs(const QString& folder, const std::filesystem::path& shippedData);
 } // namespace velmora::pictures
 
 namespace {
@@ -354,6 +355,7 @@ int main(int argc, char** argv) {
         pictures::shootLoadWindow(folder, kData);
         pictures::shootPrintDialog(folder, kData);
         pictures::shootTableWindows(folder, kData);
+        pictures::shootControllerDialogs(folder, kData);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velmora-pictures: %s\n", e.what());
         return 1;

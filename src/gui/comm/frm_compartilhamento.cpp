@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -18,6 +19,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace velmora::gui {
 
@@ -120,11 +123,6 @@ TFrmCompartilhamento::TFrmCompartilhamento(Workspace& ws, std::function<Prompts&
     for (int c = 2; c < comm::kSharingColumns; ++c) {
         grid_->setItemDelegateForColumn(c, new HexDelegate(grid_));
     }
-    grid_->setColumnWidth(0, 190);
-    grid_->setColumnWidth(1, 70);
-    for (int c = 2; c < comm::kSharingColumns; ++c) {
-        grid_->setColumnWidth(c, 150);
-    }
     grid_->installEventFilter(this);
     // Only a click names the row tool button 2 deletes (the view moving its cursor does not).
     connect(grid_, &QTableView::pressed, this,
@@ -165,6 +163,23 @@ TFrmCompartilhamento::~TFrmCompartilhamento() = default;
 void TFrmCompartilhamento::retranslate() {
     applyCaptions(this, captions(), ws_.language);
     emit model_->headerDataChanged(Qt::Horizontal, 0, model_->columnCount() - 1);
+    // Every title whole, and room for the longest function name.
+    grid_->resizeColumnsToContents();
+    const QFontMetrics metrics(grid_->font());
+    int longest = 0;
+    for (const auto& f : comm::sharingFunctions()) {
+        longest = std::max(longest, metrics.horizontalAdvance(toQt(f.name)));
+    }
+    grid_->setColumnWidth(0, std::max(grid_->columnWidth(0), longest + 40));
+    int total = grid_->verticalHeader()->width() + 4;
+    for (int c = 0; c < comm::kSharingColumns; ++c) {
+        total += grid_->columnWidth(c);
+    }
+    if (!isVisible()) {
+        resize(std::max(width(), total + layout()->contentsMargins().left() +
+                                     layout()->contentsMargins().right() + 4),
+               height());
+    }
 }
 
 void TFrmCompartilhamento::done(int result) {
