@@ -1,6 +1,7 @@
 // The PID dialog from the real main window: a PID placed with the tool and numbered opens it
 // with the block's boxes; OK stores the text in the logic being edited, a refused gain keeps it
-// open with a message, Cancel leaves the text as it was, and a double click reopens it.
+// open with a message, Cancel leaves the text as it was, and a double click and the "Editar"
+// item of the advanced menu reopen it.
 #include "core/ladder/model/cell.h"
 #include "core/lang/message_args.h"
 #include "core/project/home.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -131,6 +133,33 @@ private slots:
         QVERIFY(ran);
         QCOMPARE(pidCell(), before);
         QVERIFY(prompts_.shown.empty());
+    }
+
+    void theEditarItemOfTheAdvancedMenuOpensIt() {
+        ws().ladder.workingCopy.element(2, 0).set(
+            "PID1001000#%PID1#1500#0#0#0#0#255#%#0#255#%#0#4095");
+        for (int r = 1; r < 4; ++r) {
+            ws().ladder.workingCopy.element(2, r).set("PID" + std::to_string(r + 1) + "001000");
+        }
+        page_->Desenha();
+        // The advanced menu opens with F11 at the cursor.
+        QTest::mouseClick(image(), Qt::LeftButton, {}, cellPoint(2, 0));
+        QTest::keyClick(image(), Qt::Key_F11);
+        auto* menu = window_->findChild<QMenu*>("PopupAvancadas");
+        QVERIFY(menu != nullptr && menu->isVisible());
+        auto* editar = window_->findChild<QAction*>("miEditar");
+        QVERIFY(editar != nullptr && editar->isVisible());
+        const bool ran = whileOpen(
+            [&] { editar->trigger(); },
+            [&] {
+                QCOMPARE(dialog()->findChild<QSpinBox*>("SEID")->value(), 1);
+                const QChar sep = QLocale::system().decimalPoint().at(0);
+                QCOMPARE(box("MEKP")->text(), QStringLiteral("1") + sep + QStringLiteral("500"));
+                box("MEMaxCV")->setText(QStringLiteral("1000"));
+                QTest::mouseClick(dialog()->findChild<QPushButton*>("BtOK"), Qt::LeftButton);
+            });
+        QVERIFY(ran);
+        QCOMPARE(pidCell(), std::string("PID1001000#%PID1#1500#0#0#0#0#255#%#0#255#%#0#1000"));
     }
 };
 
