@@ -138,6 +138,13 @@ const std::vector<Command>& commands() {
          "sharing FILE.vlp  the command-49 frame of each sharing table entry; the cells that "
          "cannot be sent on stderr, 1 if any",
          &runSharing},
+        {"watch",
+         "watch [FILE.vlp] [OPERAND...] [--map FILE]  the monitoring watch list (the project's "
+         "operands as the drawing registers them, then the listed ones, each address once): "
+         "--frames prints its command 33 frames; --answer HEX (once per frame) prints operand, "
+         "address and value per entry, 1 if an answer is refused; --cycles N [link options] "
+         "polls the controller, a block per cycle",
+         &runWatch},
 #ifdef VELMORA_LINK_COMMANDS
         {"print",
          "print FILE.vlp --out OUT.pdf [--ladder] [--hmi] [--symbols] [options]  the printouts "

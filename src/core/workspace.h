@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/comm/comunicacao.h"
+#include "core/comm/monitoring.h"
 #include "core/comm/procedimento.h"
 #include "core/comm/procedures.h"
 #include "core/hmi/editor.h"
@@ -39,6 +40,7 @@ struct Workspace {
     bool monitoring = false;       // operands watched live: the panel page is refused meanwhile
     // Thick lines on the screen and on paper alike (CheckBoxReforco): off at start, not stored.
     bool thickLines = false;
+    comm::Monitoring monitor{operands.map}; // watch list, value table and the monitoring cycle
 };
 
 } // namespace velmora

@@ -6,11 +6,14 @@
 #include "adapters/qt_timers.h"
 #include "adapters/serial_link.h"
 #include "core/comm/file_exchange_link.h"
+#include "core/operands/memory_map.h"
+#include "core/project/home.h"
 
 #include <QCoreApplication>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -21,7 +24,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: velmora-plcsim (--port DEV | --pty | --exchange DIR) [--model NAME] [--trace FILE]\n"
-    "                      [--dump] [--baud N] [--fault KIND[:CMD][@N][*COUNT]]...\n\n"
+    "                      [--dump] [--baud N] [--fault KIND[:CMD][@N][*COUNT]]...\n"
+    "                      [--map FILE] [--set OPERAND=VALUE]...\n\n"
     "The virtual controller. It answers each command with the next code: 1, 3, 29; 17 runs,\n"
     "19 and 5 stop; 35 gives the stored header (36); 37 keeps the clock's 8 bytes; 5 empties\n"
     "the header, code and pages, 39 stores the header's 64 bytes, 7 appends a code line, 25\n"
@@ -29,7 +33,9 @@ constexpr const char* kUsage =
     "Transfers: 9, 45, 57, 69 answer bare; 23 writes 1 or 2 bytes into its memory; 41, 47, 53\n"
     "and 65 empty the strings, sharing entries, recipes and recipe rows that 43, 49, 55 and 67\n"
     "store; 11/13/15, 59/61/63, 81/83/85 and 75/77/79 read the code lines, pages, strings and\n"
-    "recipe rows back, 101 the recipe columns; 33 reads 16-bit words of its memory.\n"
+    "recipe rows back, 101 the recipe columns; 33 answers each address's value from the same\n"
+    "memory: a byte in the areas of one byte per point or byte, the word (low byte first) in\n"
+    "word areas, the low word of a long.\n"
     "A fresh controller is stopped and holds the line FF 00 and the default page.\n"
     "  --port DEV      a serial device, or one end of a socat pty pair\n"
     "  --pty           makes a pseudo-terminal and prints its path\n"
@@ -41,7 +47,9 @@ constexpr const char* kUsage =
     "  --baud N        holds each answer for the wire time of the request and the answer\n"
     "  --fault ...     silence, lost-answer, bad-checksum, bad-end, wrong-code, chunks,\n"
     "                  garbage, twice, oversize, late[=MS] (default 1500); on command CMD,\n"
-    "                  from its N-th frame, COUNT times (0: for ever)\n";
+    "                  from its N-th frame, COUNT times (0: for ever)\n"
+    "  --map FILE      the memory map the addresses follow (default: the shipped Enderecos.txt)\n"
+    "  --set OP=VALUE  the operand's value (%I0.3=1, %T4.V=12, %MW8=275); repeatable\n";
 
 } // namespace
 
@@ -49,6 +57,8 @@ int main(int argc, char** argv) {
     std::string port, exchange, model = "ZT640", trace, baud;
     bool pty = false, dump = false;
     std::vector<velmora::plcsim::Fault> faults;
+    std::string mapFile;
+    std::vector<std::pair<std::string, std::int64_t>> settings;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -69,6 +79,14 @@ int main(int argc, char** argv) {
         } else if ((a == "--port" && value(port)) || (a == "--exchange" && value(exchange)) ||
                    (a == "--model" && value(model)) || (a == "--trace" && value(trace)) ||
                    (a == "--baud" && value(baud))) {
+        } else if (a == "--map" && value(mapFile)) {
+        } else if (a == "--set" && value(v)) {
+            const auto setting = velmora::plcsim::parseSetting(v);
+            if (!setting) {
+                std::cerr << "velmora-plcsim: not OPERAND=VALUE: " << v << "\n";
+                return 2;
+            }
+            settings.push_back(*setting);
         } else if (a == "--fault" && value(v)) {
             const auto f = velmora::plcsim::parseFault(v);
             if (!f) {
@@ -122,6 +140,24 @@ int main(int argc, char** argv) {
         sim.addFault(f);
     }
     sim.setBaud(rate);
+    if (mapFile.empty()) {
+        std::error_code ec;
+        const auto self = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+        mapFile =
+            (velmora::shippedDataFolder(self, VELMORA_SOURCE_DATA_DIR) / "Enderecos.txt").string();
+    }
+    velmora::MemoryMap map;
+    if (const auto r = velmora::LeMapaMemoria(map, mapFile); !r.ok) {
+        std::cerr << "velmora-plcsim: " << mapFile << ": " << r.error << "\n";
+        return 2;
+    }
+    sim.values.setMap(map);
+    for (const auto& [operand, number] : settings) {
+        if (!sim.values.set(operand, number)) {
+            std::cerr << "velmora-plcsim: no address for " << operand << "\n";
+            return 2;
+        }
+    }
     sim.trace = [&](const std::string& line) {
         if (traceFile) {
             traceFile << line << "\n" << std::flush;

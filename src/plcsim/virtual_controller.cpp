@@ -283,15 +283,18 @@ std::optional<Bytes> VirtualController::answerTo(const comm::FrameEvent& frame) 
         ++rowCursor_;
         return comm::MontaQuadro(
             80, Bytes{rowCursor_ < state_.recipeRows.size() ? std::uint8_t{0} : std::uint8_t{1}});
-    case 33: { // the 16-bit word at each address, low byte first
-        if (data.size() % 2 != 0) {
+    case 33: { // the value at each address (low byte first), in the order asked
+        if (data.size() % 2 != 0 && !(data.size() == 1 && data[0] == 0)) {
             return std::nullopt;
         }
         Bytes out;
         for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
-            const std::size_t address = data[i] | (data[i + 1] << 8);
-            out.push_back(state_.memory[address]);
-            out.push_back(state_.memory[(address + 1) & 0xFFFF]);
+            const auto v = values.read(static_cast<std::uint16_t>(data[i] | (data[i + 1] << 8)));
+            out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+            out.push_back(static_cast<std::uint8_t>(v >> 8));
+        }
+        if (out.empty()) {
+            return Bytes{comm::kStartByte, 0x00, 0x01, 0x00, 0x01, 34, 34, comm::kEndByte};
         }
         return comm::MontaQuadro(34, out);
     }

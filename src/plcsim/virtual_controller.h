@@ -7,6 +7,7 @@
 #include "core/comm/frame_parser.h"
 #include "core/seams/link.h"
 #include "core/seams/timers.h"
+#include "plcsim/value_memory.h"
 
 #include <array>
 #include <cstdint>
@@ -74,6 +75,8 @@ struct ControllerState {
 std::string dumpState(const ControllerState& state);
 
 class VirtualController {
+    ControllerState state_; // before `values`, which works on its memory
+
 public:
     // `timers` is the controller's own (its handler is taken); `model` is what 91 answers.
     VirtualController(Link& link, Timers& timers, std::string model = "ZT640");
@@ -87,6 +90,9 @@ public:
     void setBaud(int baud) { baud_ = baud; }
     // For tests: an answer given instead of the controller's own (nothing: its own).
     std::function<std::optional<Bytes>(const comm::FrameEvent&)> replaceAnswer;
+    // The operands' view of the memory: what command 33 reads (the map decides each address's
+    // size) and what --set and the tests write.
+    ValueMemory values{state_.memory};
     // One line per frame received ("< " hex) and answered ("> " hex).
     std::function<void(const std::string&)> trace;
 
@@ -107,7 +113,6 @@ private:
     Link& link_;
     Timers& timers_;
     std::string model_;
-    ControllerState state_;
     comm::FrameParser parser_;
     std::vector<Fault> faults_;
     struct Delayed {

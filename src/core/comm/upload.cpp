@@ -3,6 +3,7 @@
 #include "core/comm/download.h"
 #include "core/comm/frame.h"
 #include "core/comm/upload_decoder.h"
+#include "core/comm/values_request.h"
 #include "core/compiler/reconstruction.h"
 #include "core/hmi/hmi_image.h"
 #include "core/hmi/hmi_rebuild.h"
@@ -223,16 +224,16 @@ void Upload::avanca(const FrameEvent& e, ControleLink& link) {
         return;
     case 18: {
         const bool timer = !timersFound_.empty();
-        const std::size_t values = timer ? 2 : 1;
-        if (d.size() != 2 * values) {
+        std::vector<std::uint16_t> values;
+        if (!RespostaLeValores(e.code(), d, timer ? 2 : 1, values)) {
             badAnswer(link, e);
             return;
         }
         if (timer) {
-            GravaValoresTemporizador(timers_, timersFound_.front(), word(d, 0), word(d, 2));
+            GravaValoresTemporizador(timers_, timersFound_.front(), values[0], values[1]);
             timersFound_.erase(timersFound_.begin());
         } else {
-            GravaPresetContador(counters_, countersFound_.front(), word(d, 0));
+            GravaPresetContador(counters_, countersFound_.front(), values[0]);
             countersFound_.erase(countersFound_.begin());
         }
         readValues(link);
@@ -341,11 +342,8 @@ void Upload::afterCode(ControleLink& link) {
 }
 
 void Upload::readValues(ControleLink& link) {
-    Bytes addresses;
-    auto put = [&](std::int64_t a) {
-        addresses.push_back(static_cast<std::uint8_t>(a & 0xFF));
-        addresses.push_back(static_cast<std::uint8_t>((a >> 8) & 0xFF));
-    };
+    std::vector<std::uint16_t> addresses;
+    auto put = [&](std::int64_t a) { addresses.push_back(static_cast<std::uint16_t>(a & 0xFFFF)); };
     auto number = [](const std::string& n) { return std::stoll(n); };
     if (!timersFound_.empty()) {
         const auto n = number(timersFound_.front());
@@ -358,7 +356,7 @@ void Upload::readValues(ControleLink& link) {
         return;
     }
     step_ = 18;
-    send(link, 33, addresses);
+    link.envia(QuadroLeValores(addresses));
 }
 
 void Upload::afterValues(ControleLink& link) {
