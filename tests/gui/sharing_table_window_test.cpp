@@ -214,6 +214,26 @@ private slots:
         });
     }
 
+    void aStationTheBoxCannotShowIsKeptUntilChanged() {
+        rows() = {{"Read coil status", "300", "", "", "", ""}};
+        runWindow("TbTabComp", [&] {
+            auto* spin = openEditor<QSpinBox>(0, 1);
+            QVERIFY(spin != nullptr);
+            QTest::keyClick(spin, Qt::Key_Return);
+            settle();
+            QCOMPARE(rows()[0][1], std::string("300"));
+            QVERIFY(!ws().project.record.modified);
+            spin = openEditor<QSpinBox>(0, 1);
+            QVERIFY(spin != nullptr);
+            spin->selectAll();
+            QTest::keyClicks(spin, QStringLiteral("12"));
+            QTest::keyClick(spin, Qt::Key_Return);
+            settle();
+            QCOMPARE(rows()[0][1], std::string("12"));
+            QVERIFY(ws().project.record.modified);
+        });
+    }
+
     void toolButtonsAndTheModifiedMark() {
         rows() = {kA, kB};
         runWindow("TbTabComp", [&] {

@@ -16,6 +16,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPainter>
+#include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -70,6 +71,25 @@ public:
     }
 };
 
+// The station cell: a spin box 0 ... 255 that writes only what the user changed, so that a
+// value from a file the box cannot show (300, "x") is not replaced by merely opening it.
+class StationDelegate : public SpinBoxDelegate {
+public:
+    explicit StationDelegate(QObject* parent) : SpinBoxDelegate(0, 255, parent) {}
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        SpinBoxDelegate::setEditorData(editor, index);
+        editor->setProperty("shown", static_cast<QSpinBox*>(editor)->value());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        auto* box = static_cast<QSpinBox*>(editor);
+        box->interpretText();
+        if (box->value() != editor->property("shown").toInt()) {
+            SpinBoxDelegate::setModelData(editor, model, index);
+        }
+    }
+};
+
 // A small grid with its bottom row drawn thick, and a plus or minus sign.
 QIcon rowIcon(bool add) {
     QPixmap pixmap(24, 24);
@@ -119,7 +139,7 @@ TFrmCompartilhamento::TFrmCompartilhamento(Workspace& ws, std::function<Prompts&
         names << toQt(comm::sharingFunctions()[static_cast<std::size_t>(i)].name);
     }
     grid_->setItemDelegateForColumn(0, new ComboBoxDelegate(names, grid_));
-    grid_->setItemDelegateForColumn(1, new SpinBoxDelegate(0, 255, grid_));
+    grid_->setItemDelegateForColumn(1, new StationDelegate(grid_));
     for (int c = 2; c < comm::kSharingColumns; ++c) {
         grid_->setItemDelegateForColumn(c, new HexDelegate(grid_));
     }
