@@ -51,6 +51,7 @@ ARGUMENTS = {
     # 730-749: symbol and recipe tables
     730: 3, 731: 2, 732: 2, 733: 1, 735: 1,
     # 750-769: PID, clock and sharing table
+    750: 2, 751: 2, 752: 2, 754: 3, 755: 3, 756: 3, 757: 1, 758: 1, 759: 1,
     # 770-789: download and upload transfers
     770: 2, 771: 3, 772: 2, 773: 1, 774: 1, 775: 1, 776: 3, 777: 1, 778: 2, 779: 1, 780: 2, 781: 1,
     # 790-809: online monitoring
@@ -663,6 +664,18 @@ ROWS = r"""
 738|Tabela de receitas - valor digitado sem operando na tabela (caixa de erro)|Insira um operando antes de digitar valores.|Add an operand before typing values.
 739|velmora-cli recipes - receita com mais valores do que colunas (motivo da recusa)|A receita tem mais valores do que a tabela tem colunas.|The recipe has more values than the table has columns.
 # 750-769: PID, clock and sharing table
+750|Bloco PID - ganho recusado ao confirmar (caixa de erro). [0] = caixa (KP, KI, KD), [1] = texto|[0]: "[1]" não é um ganho de 0,000 a 65,535 com até três casas decimais.|[0]: "[1]" is not a gain from 0.000 to 65.535 with at most three decimals.
+751|Bloco PID - valor recusado ao confirmar (caixa de erro). [0] = caixa, [1] = texto|[0]: "[1]" não é um número de 0 a 65535.|[0]: "[1]" is not a number from 0 to 65535.
+752|Bloco PID - variável recusada ao confirmar (caixa de erro). [0] = caixa, [1] = texto|[0]: "[1]" deve ter de 1 a 10 caracteres, sem "#" nem caracteres especiais.|[0]: "[1]" must have 1 to 10 characters, without "#" or special characters.
+753|Bloco PID - número do bloco recusado ao confirmar (caixa de erro)|O número do bloco PID deve ser de 0 a 3 e não pode ser usado por outro bloco PID.|The PID block number must be 0 to 3 and cannot be used by another PID block.
+754|Tabela de compartilhamento - linha que o envio não pode mandar: função que não é nenhuma das sete (caixa de erro do envio, velmora-cli check e sharing). [0] = linha, [1] = título da coluna, [2] = texto da célula|Tabela de compartilhamento, linha [0], coluna "[1]": "[2]" não é uma das funções.|Sharing table, row [0], column "[1]": "[2]" is not one of the functions.
+755|Tabela de compartilhamento - linha que o envio não pode mandar: estação fora de 0 a 255. [0] = linha, [1] = título da coluna, [2] = texto da célula|Tabela de compartilhamento, linha [0], coluna "[1]": "[2]" não é uma estação de 0 a 255.|Sharing table, row [0], column "[1]": "[2]" is not a station from 0 to 255.
+756|Tabela de compartilhamento - linha que o envio não pode mandar: endereço que não é de 0 a 4 dígitos hexadecimais. [0] = linha, [1] = título da coluna, [2] = texto da célula|Tabela de compartilhamento, linha [0], coluna "[1]": "[2]" não é um endereço de até quatro dígitos hexadecimais.|Sharing table, row [0], column "[1]": "[2]" is not an address of at most four hexadecimal digits.
+757|Tabela de compartilhamento - função digitada recusada (caixa de erro). [0] = texto|"[0]" não é uma das funções da lista.|"[0]" is not one of the functions of the list.
+758|Tabela de compartilhamento - estação digitada recusada (caixa de erro). [0] = texto|"[0]" não é uma estação de 0 a 255.|"[0]" is not a station from 0 to 255.
+759|Tabela de compartilhamento - endereço digitado recusado (caixa de erro). [0] = texto|"[0]" não é um endereço de até quatro dígitos hexadecimais (0 a 9, A a F).|"[0]" is not an address of at most four hexadecimal digits (0 to 9, A to F).
+760|Tabela de compartilhamento - dica do botão que acrescenta uma linha (ToolButton1)|Acrescentar linha|Append row
+761|Tabela de compartilhamento - dica do botão que apaga a linha clicada (ToolButton2)|Apagar linha|Delete row
 # 770-789: download and upload transfers
 770|Envio - linha de preset cujo operando não tem tamanho byte ou word (envio recusado). [0] = linha, [1] = operando|A linha "[0]" não pode ser enviada: [1] não é um operando byte ou word.|Line "[0]" cannot be sent: [1] is not a byte or word operand.
 771|Envio - valor de preset que não cabe no operando (envio recusado). [0] = linha, [1] = valor, [2] = operando|A linha "[0]" não pode ser enviada: o valor [1] não cabe em [2].|Line "[0]" cannot be sent: value [1] does not fit [2].

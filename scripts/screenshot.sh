@@ -15,7 +15,9 @@
 # (erase-window.png), the progress window of a transfer (transfer-progress.png), the print dialog's three
 # pages (print-dialog-*.png), and page 1 of an example's ladder printout (print-ladder-page1.png,
 # written by velmora-cli print and rendered by pdftoppm), and the symbol and
-# recipe table windows over the example tabelas.vlp (symbol-table.png, recipe-table.png), and
+# recipe table windows over the example tabelas.vlp (symbol-table.png, recipe-table.png), the
+# PID dialog (pid-dialog.png), the clock dialog (clock-dialog.png), the sharing table window
+# (sharing-table.png), and
 # the steps of the technician's guide docs/guide.md (guide-*.png: the new-project dialog, a
 # rung being drawn, the stored logic, the link to the virtual controller).
 # Needs a release build (make build-release) and xvfb, xauth and imagemagick (make deps).

@@ -1,10 +1,12 @@
 // velmora-cli check FILE.vlp: compiles the project as a download would and lists every reason
 // it could not be sent (refused logics, repeated timers, counters and coils, operands without
 // an address, untranslatable logics, calls of slots that are not sent, a program too large, a
-// recipe table it could not send), then the warnings, the code size and checksum. Exit 1 when
-// the program cannot be downloaded.
+// recipe table or sharing table it could not send), then the warnings, the code size and checksum.
+// Exit 1 when the program cannot be downloaded.
 #include "cli/commands.h"
 #include "cli/shared.h"
+
+#include "core/comm/sharing_table.h"
 
 #include "core/lang/message_args.h"
 #include "core/operands/operand_limits.h"
@@ -62,6 +64,12 @@ int runCheck(Context& ctx) {
         ++errors;
         *ctx.out << text::cp1252ToUtf8(tables::recipeProblemText(language, p)) << "\n";
     }
+    // The sharing table: every cell an entry cannot send.
+    const auto sharing = comm::sharingProblems(project.sharing);
+    for (const auto& p : sharing) {
+        ++errors;
+        *ctx.out << text::cp1252ToUtf8(comm::sharingProblemText(language, p)) << "\n";
+    }
     char sum[8];
     std::snprintf(sum, sizeof sum, "%02X", static_cast<unsigned>(r.checksum));
     *ctx.out << text::cp1252ToUtf8(language.text(
@@ -69,7 +77,7 @@ int runCheck(Context& ctx) {
                     joinArguments({std::to_string(r.codeSize), std::to_string(r.programArea), sum,
                                    std::to_string(errors), std::to_string(warnings)})))
              << "\n";
-    return r.downloadable() && problems.empty() ? 0 : 1;
+    return r.downloadable() && problems.empty() && sharing.empty() ? 0 : 1;
 }
 
 } // namespace velmora::cli

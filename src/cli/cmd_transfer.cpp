@@ -94,8 +94,8 @@ int runDownload(Context& ctx) {
         if (!language || openProject(ctx, ws) != kExitDone) {
             return kExitUsage;
         }
-        const auto image =
-            comm::PreparaDownload(ws.project, {&ws.ladder.program, ws.operands.map, clock});
+        const auto image = comm::PreparaDownload(
+            ws.project, {&ws.ladder.program, ws.operands.map, clock, &*language});
         if (!reportImage(ctx, *language, image)) {
             return kExitNegative;
         }

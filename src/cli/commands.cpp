@@ -134,6 +134,10 @@ const std::vector<Command>& commands() {
          "recipes FILE.vlp [--operand OP]... [--recipe V[,V...]]... [--summary] [--out "
          "OUT.vlp]  the recipe table after the window's rules; 1 if refused",
          &runRecipes},
+        {"sharing",
+         "sharing FILE.vlp  the command-49 frame of each sharing table entry; the cells that "
+         "cannot be sent on stderr, 1 if any",
+         &runSharing},
         {"watch",
          "watch [FILE.vlp] [OPERAND...] [--map FILE]  the monitoring watch list (the project's "
          "operands as the drawing registers them, then the listed ones, each address once): "

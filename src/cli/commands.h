@@ -46,6 +46,7 @@ int runXref(Context& ctx);
 int runRebuild(Context& ctx);
 int runSymbols(Context& ctx);
 int runRecipes(Context& ctx);
+int runSharing(Context& ctx);
 int runWatch(Context& ctx);
 
 // The frame of "CODE [BYTE...]" arguments (code decimal, bytes hex); nothing after printing why.

@@ -8,6 +8,7 @@
 #include "core/comm/file_exchange_link.h"
 #include "core/comm/frame.h"
 #include "core/comm/frame_parser.h"
+#include "core/project/project_file.h"
 #include "plcsim/virtual_controller.h"
 
 #include "integration/transfer_bench.h"
@@ -21,6 +22,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -148,6 +150,46 @@ TEST(TransferCommands, UsageErrors) {
     EXPECT_EQ(run({"upload"}).status, 2);
     EXPECT_EQ(run({"upload", "a.vlp", "--author"}).status, 2);
     EXPECT_EQ(run({"upload", "bad*name.vlp"}).status, 2);
+}
+
+// A sharing row the controller could not take stops the download before its first frame: the
+// controller is untouched and only the connection's frames went out.
+TEST(TransferCommands, ASharingRowThatCannotBeSentSendsNoFrame) {
+    InProcessController c;
+    project::Project p;
+    ladder::TPrograma edited;
+    ASSERT_TRUE(project::CarregaProjeto(example("tabelas.vlp"), p, edited).ok);
+    p.sharing.rows = {{"Read holding register", "1", "0010", "0020", "0005", "0001"},
+                      {},
+                      {"Read coil status", "1", "00fe", "", "", "1G"}};
+    const auto file = c.dir.path() / "compartilha.vlp";
+    ASSERT_TRUE(project::SalvaProjeto(file, p, edited).ok);
+    const auto trace = c.dir.path() / "trace.txt";
+    const test::Run r = c.cli({"download", file.string(), "--yes", "--trace", trace.string()});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("linha 3, coluna \"Fim destino operando\": \"1G\""), std::string::npos)
+        << r.err;
+    EXPECT_EQ(c.sim.state(), plcsim::ControllerState{});
+    EXPECT_FALSE(fs::exists(c.dir.path() / "compartilha.hdw"));
+    std::ifstream in(trace);
+    std::string line;
+    int sent = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind("> ", 0) == 0) {
+            const auto frame = comm::parseHexPairs(line.substr(2));
+            ASSERT_TRUE(frame && frame->size() > 5) << line;
+            const int code = (*frame)[5];
+            EXPECT_TRUE(code == 1 || code == 3) << line;
+            ++sent;
+        }
+    }
+    EXPECT_GT(sent, 0); // the connection went out, so the trace was written
+
+    // Mended, the same project goes.
+    p.sharing.rows[2][5] = "1F";
+    ASSERT_TRUE(project::SalvaProjeto(file, p, edited).ok);
+    EXPECT_EQ(c.cli({"download", file.string(), "--yes"}).status, 0);
+    EXPECT_EQ(c.sim.state().sharing.size(), 2u);
 }
 
 bool waitFor(const fs::path& p) {

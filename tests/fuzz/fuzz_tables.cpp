@@ -1,9 +1,11 @@
 // The symbol, recipe and sharing table sections read from arbitrary lines, then the table
-// editors driven by arbitrary commands and typed text. Nothing may crash, and what the writers
-// produce must read back to the same section lines.
+// editors driven by arbitrary commands and typed text. Nothing may crash, what the writers
+// produce must read back to the same section lines, and the sharing table's check agrees with
+// what its entries send.
 //
 // Input: lines. "#TABSIMB", "#TABREC" and "#TABCOMP" start a section whose lines follow; a
 // line "!" + command + two digit characters (row, column) + text runs an editor command.
+#include "core/comm/sharing_editor.h"
 #include "core/comm/sharing_table.h"
 #include "core/ladder/model/program.h"
 #include "core/operands/operand_limits.h"
@@ -56,6 +58,27 @@ void recipesRoundTrip(const tables::RecipeGrid& g) {
     check(tables::writeRecipeSection(again) == written);
 }
 
+// The one check agrees with what is sent: an entry has bytes exactly when no problem names its
+// row, empty rows are neither entries nor problems, and the section reads back the same.
+void sharingChecked(const comm::SharingTable& t) {
+    const auto problems = comm::sharingProblems(t);
+    int entries = 0;
+    for (std::size_t i = 0; i < t.rows.size(); ++i) {
+        const bool named = std::any_of(problems.begin(), problems.end(), [&](const auto& p) {
+            return p.row == static_cast<int>(i + 1);
+        });
+        const bool empty = comm::sharingRowEmpty(t.rows[i]);
+        check(!(empty && named));
+        entries += empty ? 0 : 1;
+        check(comm::EntradaCompartilhamento(t.rows[i]).has_value() == (!empty && !named));
+    }
+    check(comm::NumeroEntradasCompartilhamento(t) == entries);
+    const auto lines = comm::EscreveTabComp(t);
+    comm::SharingTable again;
+    comm::LeTabComp(again, lines);
+    check(comm::EscreveTabComp(again) == lines);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -90,6 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)tables::recipeProblems(recipes, limits());
 
     ladder::TPrograma program;
+    comm::SharingTableEditor she(sharing);
     tables::SymbolTableEditor se(symbols, limits());
     tables::RecipeTableEditor re(recipes, limits());
     const int maxColumns = std::max(tables::kMaxRecipeColumns, recipes.columns);
@@ -147,6 +171,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 'U':
             (void)re.undo();
             break;
+        case 'm':
+            (void)she.commit(a % (she.rowCount() + 1), b % (comm::kSharingColumns + 1), typed);
+            break;
+        case 'n':
+            (void)she.appendRow();
+            break;
+        case 'q':
+            (void)she.deleteRow(a % (she.rowCount() + 1));
+            break;
+        case 'w':
+            she.click(a % (she.rowCount() + 1));
+            break;
+        case 'l':
+            (void)she.leaveGrid();
+            break;
+        case 'y':
+            (void)she.undo();
+            break;
         default:
             break;
         }
@@ -157,9 +199,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(static_cast<int>(r.size()) == recipes.columns);
         }
         check(!symbols.rows.empty());
+        check(she.rowCount() >= 1);
     }
     symbolsRoundTrip(symbols);
     recipesRoundTrip(recipes);
     (void)tables::recipeProblems(recipes, limits());
+    sharingChecked(sharing);
     return 0;
 }

@@ -48,6 +48,7 @@ void shootPrintDialog(const QString& folder, const std::filesystem::path& shippe
 void shootTableWindows(const QString& folder, const std::filesystem::path& shippedData);
 // guide_pictures.cpp: the technician's guide, step by step.
 void shootGuide(const QString& folder, const std::filesystem::path& shippedData);
+void shootControllerDialogs(const QString& folder, const std::filesystem::path& shippedData);
 } // namespace velmora::pictures
 
 namespace {
@@ -357,6 +358,7 @@ int main(int argc, char** argv) {
         pictures::shootPrintDialog(folder, kData);
         pictures::shootTableWindows(folder, kData);
         pictures::shootGuide(folder, kData);
+        pictures::shootControllerDialogs(folder, kData);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velmora-pictures: %s\n", e.what());
         return 1;

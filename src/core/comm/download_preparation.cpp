@@ -253,16 +253,16 @@ DownloadImage PreparaDownload(project::Project& project, const DownloadInput& in
     }
     add(passo::kFimTextos, frameOf(45));
 
+    // Sharing entries: every problem is found here, before the first frame goes out.
+    for (const auto& p : sharingProblems(project.sharing)) {
+        problem(p.message, sharingProblemArguments(in.language, p));
+    }
     if (sharingEntries > 0) {
         add(passo::kInicioComp, frameOf(47));
-        for (int i = 0; i < sharingEntries; ++i) {
-            const auto entry =
-                EntradaCompartilhamento(project.sharing.rows[static_cast<std::size_t>(i)]);
-            if (!entry) {
-                problem(msg::kDownloadSharingEntry, args({std::to_string(i + 1)}));
-                continue;
+        for (const auto& row : project.sharing.rows) {
+            if (const auto entry = EntradaCompartilhamento(row)) {
+                add(passo::kEntradaComp, frameOf(49, *entry));
             }
-            add(passo::kEntradaComp, frameOf(49, *entry));
         }
     }
 

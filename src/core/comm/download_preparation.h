@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+namespace velmora {
+struct Language;
+}
+
 namespace velmora::comm {
 
 // Steps of a download (the answer to the frame sent in a step leads to the next one).
@@ -80,6 +84,8 @@ struct DownloadInput {
     ladder::TPrograma* editedMain = nullptr;
     const MemoryMap& map;
     const Clock& clock;
+    // Names the sharing table's columns in its problems (their numbers without it).
+    const Language* language = nullptr;
 };
 
 // Prepares the download of `project` (the compile stores the code size into its record and the

@@ -1,5 +1,7 @@
 #include "core/comm/sharing_table.h"
 
+#include "core/lang/language.h"
+#include "core/lang/message_args.h"
 #include "core/text/strings.h"
 
 #include <algorithm>
@@ -28,15 +30,13 @@ std::optional<std::uint8_t> sharingFunctionCode(std::string_view name) {
     return std::nullopt;
 }
 
+bool sharingRowEmpty(const SharingRow& row) {
+    return std::all_of(row.begin(), row.end(), [](const std::string& c) { return c.empty(); });
+}
+
 int NumeroEntradasCompartilhamento(const SharingTable& table) {
-    int count = static_cast<int>(table.rows.size());
-    if (!table.rows.empty()) {
-        const auto& last = table.rows.back();
-        if (std::all_of(last.begin(), last.end(), [](const std::string& c) { return c.empty(); })) {
-            --count;
-        }
-    }
-    return count;
+    return static_cast<int>(std::count_if(table.rows.begin(), table.rows.end(),
+                                          [](const SharingRow& r) { return !sharingRowEmpty(r); }));
 }
 
 std::vector<std::string> EscreveTabComp(const SharingTable& table) {
@@ -65,7 +65,10 @@ void LeTabComp(SharingTable& table, const std::vector<std::string>& lines) {
     }
 }
 
-std::uint16_t hexSharingAddress(std::string_view text) {
+std::optional<std::uint16_t> hexSharingAddress(std::string_view text) {
+    if (text.size() > 4) {
+        return std::nullopt;
+    }
     unsigned value = 0;
     for (const char c : text) {
         unsigned digit = 0;
@@ -73,23 +76,90 @@ std::uint16_t hexSharingAddress(std::string_view text) {
             digit = static_cast<unsigned>(c - '0');
         } else if (c >= 'A' && c <= 'F') {
             digit = static_cast<unsigned>(c - 'A' + 10);
+        } else if (c >= 'a' && c <= 'f') {
+            digit = static_cast<unsigned>(c - 'a' + 10);
+        } else {
+            return std::nullopt;
         }
-        value = ((value << 4) | digit) & 0xFFFFu;
+        value = (value << 4) | digit;
     }
     return static_cast<std::uint16_t>(value);
 }
 
+std::optional<std::uint8_t> sharingStation(std::string_view text) {
+    const std::string_view t = text::trimmed(text);
+    if (t.empty() || t.size() > 3 ||
+        !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    const int v = std::stoi(std::string(t));
+    if (v > 255) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint8_t>(v);
+}
+
+namespace {
+
+// The cells of one row that cannot be sent, as (column, message).
+std::vector<std::pair<int, int>> rowProblems(const SharingRow& row) {
+    std::vector<std::pair<int, int>> found;
+    if (!sharingFunctionCode(row[0])) {
+        found.emplace_back(0, msg::kSharingProblemFunction);
+    }
+    if (!sharingStation(row[1])) {
+        found.emplace_back(1, msg::kSharingProblemStation);
+    }
+    for (int c = 2; c < 6; ++c) {
+        if (!hexSharingAddress(row[static_cast<std::size_t>(c)])) {
+            found.emplace_back(c, msg::kSharingProblemAddress);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+std::vector<SharingProblem> sharingProblems(const SharingTable& table) {
+    std::vector<SharingProblem> problems;
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        const SharingRow& row = table.rows[i];
+        if (sharingRowEmpty(row)) {
+            continue;
+        }
+        for (const auto& [column, message] : rowProblems(row)) {
+            problems.push_back(
+                {static_cast<int>(i + 1), column, message, row[static_cast<std::size_t>(column)]});
+        }
+    }
+    return problems;
+}
+
+int sharingColumnTitle(int column) {
+    constexpr int titles[6] = {295, 297, 298, 299, 300, 301};
+    return column >= 0 && column < 6 ? titles[column] : 0;
+}
+
+std::string sharingProblemArguments(const Language* language, const SharingProblem& problem) {
+    const std::string title = language != nullptr
+                                  ? language->text(sharingColumnTitle(problem.column))
+                                  : std::to_string(problem.column + 1);
+    return joinArguments({std::to_string(problem.row), title, problem.text});
+}
+
+std::string sharingProblemText(const Language& language, const SharingProblem& problem) {
+    return language.text(problem.message, sharingProblemArguments(&language, problem));
+}
+
 std::optional<std::array<std::uint8_t, 10>> EntradaCompartilhamento(const SharingRow& row) {
-    const auto code = sharingFunctionCode(row[0]);
-    const auto station = text::parseInteger(text::trimmed(row[1]));
-    if (!code || !station) {
+    if (!rowProblems(row).empty()) {
         return std::nullopt;
     }
     std::array<std::uint8_t, 10> bytes{};
-    bytes[0] = *code;
-    bytes[1] = static_cast<std::uint8_t>(static_cast<unsigned long long>(*station) & 0xFFu);
+    bytes[0] = *sharingFunctionCode(row[0]);
+    bytes[1] = *sharingStation(row[1]);
     for (std::size_t i = 0; i < 4; ++i) {
-        const std::uint16_t address = hexSharingAddress(row[2 + i]);
+        const std::uint16_t address = *hexSharingAddress(row[2 + i]);
         bytes[2 + 2 * i] = static_cast<std::uint8_t>(address >> 8);
         bytes[3 + 2 * i] = static_cast<std::uint8_t>(address & 0xFFu);
     }

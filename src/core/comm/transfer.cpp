@@ -65,7 +65,8 @@ Comando TbDownLoadClick(Workspace& ws, Prompts& prompts, const Clock& clock,
         return Comando::Recusado;
     }
     offerSave(ws, prompts, view);
-    DownloadImage image = PreparaDownload(ws.project, {&ws.ladder.program, ws.operands.map, clock});
+    DownloadImage image =
+        PreparaDownload(ws.project, {&ws.ladder.program, ws.operands.map, clock, &ws.language});
     bool refused = false;
     for (const auto& d : image.compile) {
         if (d.blocking) {

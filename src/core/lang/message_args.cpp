@@ -100,6 +100,15 @@ constexpr std::array kTable = {
     MessageArguments{msg::kRecipeProblemColumns, 1},
     MessageArguments{msg::kRecipeNoMoreFit, 1},
     // 750-769: PID, clock and sharing table
+    MessageArguments{msg::kPidGainRefused, 2},
+    MessageArguments{msg::kPidValueRefused, 2},
+    MessageArguments{msg::kPidVariableRefused, 2},
+    MessageArguments{msg::kSharingProblemFunction, 3},
+    MessageArguments{msg::kSharingProblemStation, 3},
+    MessageArguments{msg::kSharingProblemAddress, 3},
+    MessageArguments{msg::kSharingFunctionRefused, 1},
+    MessageArguments{msg::kSharingStationRefused, 1},
+    MessageArguments{msg::kSharingAddressRefused, 1},
     // 770-789: download and upload transfers
     MessageArguments{msg::kPresetNoSize, 2},
     MessageArguments{msg::kPresetValueRange, 3},

@@ -120,6 +120,18 @@ inline constexpr int kRecipeTooManyColumns = 737;    // the 124th column
 inline constexpr int kRecipeNoOperandYet = 738;      // a value typed before any operand
 inline constexpr int kRecipeTooManyValues = 739;     // more values than columns
 // 750-769: PID, clock and sharing table
+inline constexpr int kPidGainRefused = 750;         // [0] box label, [1] text
+inline constexpr int kPidValueRefused = 751;        // [0] box label, [1] text
+inline constexpr int kPidVariableRefused = 752;     // [0] box label, [1] text
+inline constexpr int kPidNumberRefused = 753;       // a number outside 0 ... 3 or taken
+inline constexpr int kSharingProblemFunction = 754; // [0] row, [1] column title, [2] cell
+inline constexpr int kSharingProblemStation = 755;  // [0] row, [1] column title, [2] cell
+inline constexpr int kSharingProblemAddress = 756;  // [0] row, [1] column title, [2] cell
+inline constexpr int kSharingFunctionRefused = 757; // [0] typed text
+inline constexpr int kSharingStationRefused = 758;  // [0] typed text
+inline constexpr int kSharingAddressRefused = 759;  // [0] typed text
+inline constexpr int kSharingAppendHint = 760;      // tool button 1
+inline constexpr int kSharingDeleteHint = 761;      // tool button 2
 // 770-789: download and upload transfers
 inline constexpr int kPresetNoSize = 770;            // [0] line, [1] operand
 inline constexpr int kPresetValueRange = 771;        // [0] line, [1] value, [2] operand

@@ -137,6 +137,7 @@ constexpr ControlRow kRows[] = {
     enabledWhen("miGerais", when({C::ProjectOpen})),
     enabledWhen("miTabeladeSimbolos", when({C::ProjectOpen})),
     enabledWhen("miTabeladeReceitas", when({C::ProjectOpen})),
+    enabledWhen("miTabeladeCompartilhamento", when({C::ProjectOpen})),
     // Programs and panel programs moved between projects.
     enabledWhen("miImportar", when({C::ProjectOpen})),
     enabledWhen("miImportarPrograma", when({C::ProjectOpen})),
@@ -241,17 +242,16 @@ constexpr ControlRow kRows[] = {
     enabledWhen("miMonitorar", Rule{0, &monitorItem}),
     enabledWhen("miApagaMemoria", Rule{0, &canActOnController}),
     enabledWhen("miCompara", Rule{0, &canActOnController}),
+    enabledWhen("miConfigurarelogio", Rule{0, &canActOnController}),
     enabledWhen("MIConfiguraComunicacao", Rule{0, &canChoosePort}),
 };
 
 constexpr std::string_view kNotBuilt[] = {
     // Search and replace.
     "miBuscaInstrucao", "miProximaBuscaIbstrucao",
-    // Tables.
-    "TbTabComp", "miTabeladeCompartilhamento",
     // The controller.
-    "TbMonitorar", "TbPMonitorar", "miMonitorar", "mimemoriaUsada", "miConfigurarelogio",
-    "miTemporizadores", "miContadores",
+    "TbMonitorar", "TbPMonitorar", "miMonitorar", "mimemoriaUsada", "miTemporizadores",
+    "miContadores",
     // The HMI editor's tool bar: buttons with a hint and no command.
     "TBSenha", "TbCentro", "TbEsquerda", "TbDireita"};
 

@@ -13,6 +13,7 @@
 #include "gui/comm/frm_apagandomemoria.h"
 #include "gui/comm/frm_cfg_porta_serial.h"
 #include "gui/comm/frm_comunicacao.h"
+#include "gui/comm/frm_config_relogio.h"
 #include "gui/comm/frm_load.h"
 #include "gui/comm/port_place.h"
 #include "gui/hmi/hmi_page.h"
@@ -77,6 +78,7 @@ MainWindow::MainWindow(const StartupOptions& options, QWidget* parent)
     portPlace_ = std::make_unique<QtPortPlace>(ws_);
     frmCfgPortaSerial_ = new TFrmCfgPortaSerial(ws_, prompts_, *portPlace_, this);
     frmApagandomemoria_ = new TFrmApagandomemoria(this);
+    frmConfigRelogio_ = new TFrmConfigRelogio(ws_, prompts_, this);
     frmLoad_ = new TFrmLoad(ws_.home.path, this);
 
     startSession(ws_, prompts(), options.preparation);

@@ -38,6 +38,7 @@ namespace velmora::gui {
 
 class LadderPage;
 class TFrmApagandomemoria;
+class TFrmConfigRelogio;
 class TFrmLoad;
 class TFrmCfgPortaSerial;
 class TFrmConfigImpressao;
@@ -128,6 +129,8 @@ public:
     TFrmCfgPortaSerial* portDialog() const { return frmCfgPortaSerial_; }
     // The window the erase shows on top while it runs, created at start and hidden.
     TFrmApagandomemoria* eraseWindow() const { return frmApagandomemoria_; }
+    // The clock dialog, created at start and hidden; the clock menu item shows it modally.
+    TFrmConfigRelogio* clockDialog() const { return frmConfigRelogio_; }
     // The transfers' progress window, created at start and hidden.
     TFrmLoad* loadWindow() const { return frmLoad_; }
     // Shows the port dialog modally; the controls follow what it did.
@@ -147,6 +150,8 @@ public:
     void showSymbolTable(int row = -1);
     // The recipe table window (modal).
     void showRecipeTable();
+    // The sharing table window (modal).
+    void showSharingTable();
 
     // Printing. Documents go to the printer PrintDialog1 chooses, or to `device` (tests).
     void usePrintDevice(PrintDevice& device) { printDevice_ = &device; }
@@ -219,6 +224,7 @@ private:
     TFrmComunicacao* frmComunicacao_ = nullptr;
     TFrmCfgPortaSerial* frmCfgPortaSerial_ = nullptr;
     TFrmApagandomemoria* frmApagandomemoria_ = nullptr;
+    TFrmConfigRelogio* frmConfigRelogio_ = nullptr;
     TFrmLoad* frmLoad_ = nullptr;
     QPointer<USplash> about_;
     std::unique_ptr<QPrinter> printer_; // PrintDialog1's printer

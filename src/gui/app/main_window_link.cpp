@@ -9,6 +9,7 @@
 #include "gui/app/main_window.h"
 #include "gui/comm/frm_apagandomemoria.h"
 #include "gui/comm/frm_cfg_porta_serial.h"
+#include "gui/comm/frm_config_relogio.h"
 #include "gui/comm/port_place.h"
 
 #include <QAction>
@@ -59,6 +60,10 @@ void MainWindow::wireLink() {
             runProjectCommand(project::SalvaProjetoComando);
             return !ws_.project.record.modified;
         });
+    });
+    on("miConfigurarelogio", [this] {
+        comm::miConfigurarelogio(ws_, *prompts_, [this] { frmConfigRelogio_->exec(); });
+        refreshControls();
     });
     on("MIConfiguraComunicacao", [this] { showPortDialog(); });
 }

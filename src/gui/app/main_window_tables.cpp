@@ -1,6 +1,7 @@
 // The table windows of the main window.
 #include "core/tables/symbol_table.h"
 #include "gui/app/main_window.h"
+#include "gui/comm/frm_compartilhamento.h"
 #include "gui/ladder/ladder_page.h"
 #include "gui/tables/frm_receita.h"
 #include "gui/tables/frm_tab_simb.h"
@@ -26,6 +27,12 @@ void MainWindow::showRecipeTable() {
     refreshControls();
 }
 
+void MainWindow::showSharingTable() {
+    showCompartilhamento(
+        ws_, [this]() -> Prompts& { return *prompts_; }, this);
+    refreshControls();
+}
+
 void MainWindow::wireTables() {
     for (const char* name : {"miTabeladeSimbolos", "TbTabSimb"}) {
         if (QAction* a = findChild<QAction*>(QString::fromLatin1(name))) {
@@ -35,6 +42,11 @@ void MainWindow::wireTables() {
     for (const char* name : {"miTabeladeReceitas", "TbTabRec"}) {
         if (QAction* a = findChild<QAction*>(QString::fromLatin1(name))) {
             connect(a, &QAction::triggered, this, [this] { showRecipeTable(); });
+        }
+    }
+    for (const char* name : {"miTabeladeCompartilhamento", "TbTabComp"}) {
+        if (QAction* a = findChild<QAction*>(QString::fromLatin1(name))) {
+            connect(a, &QAction::triggered, this, [this] { showSharingTable(); });
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "gui/ladder/ladder_input.h"
+#include "gui/ladder/frm_bloco_pid.h"
 
 #include "core/compiler/validation.h"
 #include "core/ladder/editing/logic_commands.h"
@@ -16,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -167,6 +169,20 @@ InputHooks LadderInput::hooks() {
     };
     InputHooks h = bindEditor([this] { return context(); }, std::move(view));
     h.ladderPageShown = [this] { return window_.workspace().session.page == NotebookPage::Ladder; };
+    // The PID dialog on the block's first cell; its number is checked against the program and
+    // the other PID blocks of the open logic.
+    h.pidDialog = [this](const std::string& cell, CellPosition at) -> std::optional<std::string> {
+        Workspace& ws = window_.workspace();
+        auto* dialog = window_.findChild<TFrmBlocoPID*>(QStringLiteral("TFrmBlocoPID"));
+        if (dialog == nullptr) {
+            dialog = new TFrmBlocoPID(ws.language, prompts_, &window_);
+        }
+        const EntryContext where{ws.operands, ws.ladder.program, ws.ladder.openLogic(), at.column,
+                                 at.row};
+        const QChar point = QLocale::system().decimalPoint().at(0);
+        return dialog->edita(cell, where, comm::outrosPid(ws.ladder.workingCopy, at),
+                             point == QLatin1Char(',') ? ',' : '.');
+    };
     // A click that changes nothing still moves the cursor highlight from where it was.
     h.click = [this, click = std::move(h.click)](CellPosition cell) {
         EditorState& state = window_.workspace().ladderEditor;

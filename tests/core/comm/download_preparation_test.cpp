@@ -7,6 +7,8 @@
 #include "core/compiler/code_generator.h"
 #include "core/hmi/hmi_image.h"
 #include "core/hmi/hmi_program.h"
+#include "core/lang/language.h"
+#include "core/lang/language_file.h"
 #include "core/lang/message_args.h"
 #include "core/operands/operand_address.h"
 #include "support/ladder_builder.h"
@@ -276,6 +278,45 @@ TEST(PreparaDownload, SharingEntriesFollowTheStrings) {
     EXPECT_EQ(dataOf(image.frames.back().frame), Bytes(entry.begin(), entry.end()));
 }
 
+// Rows whose six cells are empty are no entries: not in the header's size, not sent; the others
+// go in their order. A row that cannot be sent is named by row and column title.
+TEST(PreparaDownload, SharingSendsTheEntriesAndNamesTheRowsItCannot) {
+    Fixture fx;
+    const SharingRow a = {"Read holding register", "1", "0010", "0020", "0005", "0001"};
+    const SharingRow b = {"Force single coil", "255", "00fe", "", "ab", ""};
+    fx.project.sharing.rows = {{}, a, {}, b, {}};
+    auto image = fx.prepare();
+    ASSERT_TRUE(image.sendable());
+    EXPECT_EQ(image.header.sharingSize, 20u);
+    std::vector<Bytes> sent;
+    for (const auto& f : image.frames) {
+        if (f.code() == 49) {
+            sent.push_back(dataOf(f.frame));
+        }
+    }
+    EXPECT_EQ(sent,
+              (std::vector<Bytes>{{0x03, 0x01, 0x00, 0x10, 0x00, 0x20, 0x00, 0x05, 0x00, 0x01},
+                                  {0x05, 0xFF, 0x00, 0xFE, 0x00, 0x00, 0x00, 0xAB, 0x00, 0x00}}));
+
+    // Only empty rows: no sharing frame at all.
+    fx.project.sharing.rows = {{}, {}};
+    image = fx.prepare();
+    EXPECT_EQ(image.header.sharingSize, 0u);
+    const auto all = codes(image);
+    EXPECT_EQ(std::count(all.begin(), all.end(), 47), 0);
+
+    Language language;
+    ASSERT_TRUE(
+        CarregaIdiomas(std::string(VELMORA_DATA_DIR) + "/ConfigIdiomas.txt", language.table));
+    fx.project.sharing.rows = {a, {}, {"Read coil status", "256", "1ABCD", "", "", ""}};
+    image = PreparaDownload(fx.project, {nullptr, fx.map, fx.clock, &language});
+    EXPECT_FALSE(image.sendable());
+    const std::vector<DownloadProblem> expected = {
+        {msg::kSharingProblemStation, joinArguments({"3", language.text(297), "256"})},
+        {msg::kSharingProblemAddress, joinArguments({"3", language.text(298), "1ABCD"})}};
+    EXPECT_EQ(image.problems, expected);
+}
+
 // Every refusal happens in the preparation: no frame list is sendable.
 TEST(PreparaDownload, RefusalsBeforeAnyFrame) {
     struct Case {
@@ -288,13 +329,13 @@ TEST(PreparaDownload, RefusalsBeforeAnyFrame) {
          [](Fixture& fx) {
              fx.project.sharing.rows = {{"NADA", "2", "1", "2", "3", "4"}};
          },
-         msg::kDownloadSharingEntry},
+         msg::kSharingProblemFunction},
         {"sharing row with a station that is no number",
          [](Fixture& fx) {
              fx.project.sharing.rows = {
                  {std::string(sharingFunctions()[0].name), "x", "1", "2", "3", "4"}};
          },
-         msg::kDownloadSharingEntry},
+         msg::kSharingProblemStation},
         {"recipe value out of range",
          [](Fixture& fx) {
              fx.project.recipes.cell(0, 0) = "%MW1";

@@ -53,8 +53,9 @@ std::vector<Expect> projectLook(bool open) {
     for (const char* menu : {"miEdicao", "miExibir", "miFerramentas", "miCLP"}) {
         e.push_back({menu, open, true});
     }
-    for (const char* item : {"miFechar", "miSalvar", "miSalvarComo", "TbSalvar", "miGerais",
-                             "miInserirLogica", "miTabeladeSimbolos", "miTabeladeReceitas"}) {
+    for (const char* item :
+         {"miFechar", "miSalvar", "miSalvarComo", "TbSalvar", "miGerais", "miInserirLogica",
+          "miTabeladeSimbolos", "miTabeladeReceitas", "miTabeladeCompartilhamento"}) {
         e.push_back({item, kNone, open});
     }
     for (const char* item : {"TbNovo", "TbAbrir", "miNovo", "miABrir"}) {
@@ -611,6 +612,30 @@ TEST(ControlStates, TheOperandSearchCommandsFollowTheProjectAndTheSearch) {
         }
         EXPECT_EQ(stateOf(states, "miProximaBuscaOperando")->enabled, c.next);
         EXPECT_EQ(stateOf(states, "miReferenciaCruzada")->enabled, c.open);
+    }
+}
+
+TEST(ControlStates, TheClockItemIsOnlyForAnIdleConnectedControllerWithAProject) {
+    using M = CommMode;
+    using L = LinkState;
+    const struct {
+        const char* name;
+        UiState state;
+        bool enabled;
+    } cases[] = {
+        {"Start", linked(false, M::Idle, L::NotConnected, false, ""), false},
+        {"ProjectNotConnected", linked(true, M::Idle, L::NotConnected, false, ""), false},
+        {"Connecting", linked(true, M::Idle, L::Connecting, false, "STOP"), false},
+        {"Connected", linked(true, M::Idle, L::Connected, true, "STOP"), true},
+        {"Running", linked(true, M::Idle, L::Connected, true, "Run"), true},
+        {"ConnectedNoProject", linked(false, M::Idle, L::Connected, true, "STOP"), false},
+        {"ClockInProgress", linked(true, M::Clock, L::Connected, true, "STOP"), false},
+        {"ConnectedOffline", linked(true, M::Idle, L::Connected, false, "STOP"), false},
+        {"Monitoring", linked(true, M::Monitoring, L::Connected, true, "Run", true, true), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(stateOf(tableStates(c.state), "miConfigurarelogio")->enabled, c.enabled)
+            << c.name;
     }
 }
 

@@ -341,7 +341,7 @@ InputResult InputController::editField(int field) {
     TCelula& first = wc.element(at->column, at->row);
     if (routineOf(*at->kind) == FieldRoutine::Pid) {
         if (hooks_.pidDialog) {
-            if (auto changed = hooks_.pidDialog(first.text)) {
+            if (auto changed = hooks_.pidDialog(first.text, {at->column, at->row})) {
                 first.set(*changed);
                 result.view.redrawOpenLogic = true;
             }
@@ -411,7 +411,7 @@ InputResult InputController::entryEnter(std::string_view shown) {
     result.drawCursor = true;
     if (routine == FieldRoutine::Pid && placing && hooks_.pidDialog) {
         TCelula& pid = env_.session.workingCopy.element(origin.column, origin.row);
-        if (auto changed = hooks_.pidDialog(pid.text)) {
+        if (auto changed = hooks_.pidDialog(pid.text, origin)) {
             pid.set(*changed);
         }
     }

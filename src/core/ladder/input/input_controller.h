@@ -60,8 +60,10 @@ struct InputHooks {
     std::function<void()> clearArea;
     // The title of logic n (header band).
     std::function<ViewUpdate(int logic)> editTitle;
-    // The PID dialog on a PID block's first cell text; the changed text, or nothing.
-    std::function<std::optional<std::string>(const std::string& firstCell)> pidDialog;
+    // The PID dialog on a PID block's first cell text at `at` (element column and row of the
+    // open logic, which the block number's uniqueness check needs); the changed text, or nothing.
+    std::function<std::optional<std::string>(const std::string& firstCell, CellPosition at)>
+        pidDialog;
     // A timer or counter was entered or changed: the timers and counters table follows.
     std::function<void()> timersChanged;
     std::function<bool()> monitoringRunning;

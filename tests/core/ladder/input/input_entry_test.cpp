@@ -252,11 +252,13 @@ TEST(InputEntry, ArithmeticAsksForThreeOperandsWithTheResultPromptLast) {
 TEST(InputEntry, PidAsksItsNumberThenOpensTheDialog) {
     InputRig rig;
     std::string seen;
+    CellPosition seenAt{-1, -1};
     InputHooks hooks;
     // The rig's own hooks stay; only the dialog is added through a second controller.
     hooks.click = rig.clickHook;
-    hooks.pidDialog = [&](const std::string& text) -> std::optional<std::string> {
+    hooks.pidDialog = [&](const std::string& text, CellPosition at) -> std::optional<std::string> {
         seen = text;
+        seenAt = at;
         return TrocaCampo(text, 2, "5");
     };
     InputController input({rig.session, rig.cursor, rig.last, rig.tool, rig.placing, rig.symbols,
@@ -271,6 +273,7 @@ TEST(InputEntry, PidAsksItsNumberThenOpensTheDialog) {
     input.entryEnter("%PID1");
     EXPECT_FALSE(input.entry().visible);
     EXPECT_EQ(cellField(seen, 1).value_or(""), "%PID1");
+    EXPECT_EQ(seenAt, (CellPosition{2, 0})); // the element's first cell
     EXPECT_EQ(cellField(rig.cellText(2, 0), 2).value_or(""), "5");
 }
 
