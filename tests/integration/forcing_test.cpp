@@ -19,6 +19,7 @@
 #include "support/ladder_builder.h"
 #include "support/manual_timers.h"
 #include "support/scripted_prompts.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,7 @@ struct Bench {
     Workspace ws;
     VirtualController sim{plc, simTimers};
     test::ScriptedPrompts prompts;
+    test::TempFolder folder{"velmora-forcing"}; // the download writes beside the project
     FixedClock clock;
     std::filesystem::path mapFile = std::filesystem::path(VELMORA_DATA_DIR) / "Enderecos.txt";
     std::vector<int> sent; // command codes, in order
