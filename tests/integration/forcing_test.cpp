@@ -69,9 +69,11 @@ struct Bench {
                 sent.push_back(std::stoi(l.substr(17, 2), nullptr, 16));
             }
         };
-        EXPECT_TRUE(project::CarregaProjeto(std::filesystem::path(VELMORA_DATA_DIR) / "examples" /
-                                                "maquina.vlp",
-                                            ws.project, ws.ladder.program));
+        std::filesystem::copy_file(std::filesystem::path(VELMORA_DATA_DIR) / "examples" /
+                                       "maquina.vlp",
+                                   folder.path() / "maquina.vlp");
+        EXPECT_TRUE(
+            project::CarregaProjeto(folder.path() / "maquina.vlp", ws.project, ws.ladder.program));
         ws.session.projectOpen = true;
         EXPECT_EQ(comm::TbConectarClick(ws, prompts), comm::Comando::Iniciado);
         wait(50);
