@@ -56,6 +56,7 @@ ARGUMENTS = {
     770: 2, 771: 3, 772: 2, 773: 1, 774: 1, 775: 1, 776: 3, 777: 1, 778: 2, 779: 1, 780: 2, 781: 1,
     # 790-809: online monitoring
     # 810-829: forcing
+    810: 3, 811: 1, 812: 1, 813: 2, 814: 1, 822: 2,
     # 830-849: timers and counters configuration
     # 850-869: virtual controller
     # 870-889: printing
@@ -691,6 +692,19 @@ ROWS = r"""
 781|Recepção concluída (janela principal) - linhas que a reconstrução não pôde desenhar (caixa de informação). [0] = as linhas, separadas por barras|Estas linhas do programa recebido não puderam ser desenhadas: [0]|These lines of the received program could not be drawn: [0]
 # 790-809: online monitoring
 # 810-829: forcing
+810|Force - valor que não cabe no operando (caixa de erro, velmora-cli force). [0] = valor, [1] = operando, [2] = maior valor|O valor [0] não cabe em [1]: o valor forçado vai de 0 a [2].|Value [0] does not fit [1]: the forced value ranges from 0 to [2].
+811|Force - operando sem endereço no controlador (caixa de erro, velmora-cli force). [0] = operando|[0] não tem endereço no controlador e não pode ser forçado.|[0] has no controller address and cannot be forced.
+812|Force - lista de force cheia (caixa de erro). [0] = máximo de operandos|A lista de force comporta no máximo [0] operandos.|The force list holds at most [0] operands.
+813|Force - pontos de force demais (caixa de erro). [0] = máximo de pontos, [1] = operando|O programa escreve os operandos forçados em mais de [0] pontos (a partir de [1]): o force não pode ser enviado.|The program writes the forced operands in more than [0] places (from [1] on): the force cannot be sent.
+814|Force - o programa não compila e os pontos de force não podem ser calculados (caixa de erro). [0] = mensagem da compilação|O force não pode ser enviado porque o programa não compila: [0]|The force cannot be sent because the program does not compile: [0]
+815|Force - o CLP está ocupado com outro procedimento (caixa de erro)|O CLP está ocupado com outra comunicação: o force não foi feito.|The PLC is busy with another exchange: nothing was forced.
+816|Tabela de force - título da janela e item do menu CLP|Tabela de force|Force table
+817|Tabela de force - coluna do operando|Operando|Operand
+818|Tabela de force - coluna do endereço|Endereço|Address
+819|Tabela de force - coluna do valor|Valor|Value
+820|Tabela de force - botão que retira o operando escolhido|Retirar|Remove
+821|Tabela de force - botão que retira todos os operandos|Retirar todos|Remove all
+822|velmora-cli force - troca concluída. [0] = operandos, [1] = pontos|Force enviado: [0] operandos, [1] pontos.|Force sent: [0] operands, [1] places.
 # 830-849: timers and counters configuration
 # 850-869: virtual controller
 # 870-889: printing

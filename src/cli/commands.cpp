@@ -145,6 +145,12 @@ const std::vector<Command>& commands() {
          "address and value per entry, 1 if an answer is refused; --cycles N [link options] "
          "polls the controller, a block per cycle",
          &runWatch},
+        {"force",
+         "force FILE.vlp (OPERAND=VALUE... | --clear) [--map FILE]  the force list in the order "
+         "given, with the places of the forced operands in the project's fresh compile: "
+         "--frames prints the 93 and 95 frames, otherwise [link options] sends them; 1 if an "
+         "entry is refused",
+         &runForce},
 #ifdef VELMORA_LINK_COMMANDS
         {"print",
          "print FILE.vlp --out OUT.pdf [--ladder] [--hmi] [--symbols] [options]  the printouts "

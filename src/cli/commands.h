@@ -48,6 +48,7 @@ int runSymbols(Context& ctx);
 int runRecipes(Context& ctx);
 int runSharing(Context& ctx);
 int runWatch(Context& ctx);
+int runForce(Context& ctx);
 
 // The frame of "CODE [BYTE...]" arguments (code decimal, bytes hex); nothing after printing why.
 std::optional<Bytes> commandFrame(Context& ctx, const char* usage);

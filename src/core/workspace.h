@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/comm/comunicacao.h"
+#include "core/comm/forcing.h"
 #include "core/comm/monitoring.h"
 #include "core/comm/procedimento.h"
 #include "core/comm/procedures.h"
@@ -41,6 +42,7 @@ struct Workspace {
     // Thick lines on the screen and on paper alike (CheckBoxReforco): off at start, not stored.
     bool thickLines = false;
     comm::Monitoring monitor{operands.map}; // watch list, value table and the monitoring cycle
+    comm::Forcing forcing{operands.map};    // the force list and its exchange
 };
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 
 #include "core/comm/cabecalho.h"
 #include "core/comm/frame.h"
+#include "core/compiler/code_table.h"
 #include "core/hmi/hmi_image.h"
 
 #include <algorithm>
@@ -125,7 +126,51 @@ std::string dumpState(const ControllerState& s) {
     for (const auto& r : s.recipeRows) {
         out += "row\t" + comm::hexPairs(r) + "\n";
     }
+    auto pairs = [&out](const char* name, const auto& list) {
+        for (const auto& [a, b] : list) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%04X\t%04X", static_cast<unsigned>(a),
+                          static_cast<unsigned>(b));
+            out += std::string(name) + "\t" + text + "\n";
+        }
+    };
+    pairs("force", s.forces);
+    pairs("place", s.forcePlaces);
     return out + "end\n";
+}
+
+std::vector<std::pair<std::uint16_t, std::uint16_t>> VirtualController::patchedPlaces() const {
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> out;
+    std::int64_t position = values.map()[MapKey::ADDINICIOPROGRAMA];
+    for (const auto& line : state_.lines) {
+        if (line.empty()) {
+            continue;
+        }
+        const compiler::CodeEntry* entry = nullptr;
+        for (const auto& m : compiler::entriesWithOpcode(line[0])) {
+            if (compiler::layoutLength(compiler::formLayout(*m.entry, m.constant)) ==
+                static_cast<int>(line.size())) {
+                entry = m.entry;
+                break;
+            }
+        }
+        if (entry == nullptr) {
+            break; // the positions after a line of no known instruction cannot be trusted
+        }
+        if (entry->patchedArgument > 0) {
+            const int header = compiler::headerLength(entry->layout);
+            for (int k = 0; header + 2 * k + 1 < static_cast<int>(line.size()); ++k) {
+                if (compiler::argumentAtPosition(*entry, k) == entry->patchedArgument) {
+                    const auto at = static_cast<std::size_t>(header + 2 * k);
+                    out.emplace_back(static_cast<std::uint16_t>(position + entry->patchOffset),
+                                     static_cast<std::uint16_t>(line[at] | (line[at + 1] << 8)));
+                    break;
+                }
+            }
+        }
+        position += entry->counted;
+    }
+    return out;
 }
 
 std::optional<Bytes> VirtualController::answerTo(const comm::FrameEvent& frame) {
@@ -289,7 +334,13 @@ std::optional<Bytes> VirtualController::answerTo(const comm::FrameEvent& frame) 
         }
         Bytes out;
         for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
-            const auto v = values.read(static_cast<std::uint16_t>(data[i] | (data[i + 1] << 8)));
+            const auto address = static_cast<std::uint16_t>(data[i] | (data[i + 1] << 8));
+            auto v = values.read(address);
+            for (const auto& [a, forced] : state_.forces) {
+                if (a == address) {
+                    v = forced; // a forced address reads its forced value
+                }
+            }
             out.push_back(static_cast<std::uint8_t>(v & 0xFF));
             out.push_back(static_cast<std::uint8_t>(v >> 8));
         }
@@ -297,6 +348,31 @@ std::optional<Bytes> VirtualController::answerTo(const comm::FrameEvent& frame) 
             return Bytes{comm::kStartByte, 0x00, 0x01, 0x00, 0x01, 34, 34, comm::kEndByte};
         }
         return comm::MontaQuadro(34, out);
+    }
+    case 93:   // the force list replaced: address and value, big-endian
+    case 95: { // the force places replaced: address and code position, big-endian
+        if (data.size() % 4 != 0 && !(data.size() == 1 && data[0] == 0)) {
+            return std::nullopt;
+        }
+        std::vector<std::pair<std::uint16_t, std::uint16_t>> list;
+        for (std::size_t i = 0; i + 3 < data.size(); i += 4) {
+            list.emplace_back(static_cast<std::uint16_t>((data[i] << 8) | data[i + 1]),
+                              static_cast<std::uint16_t>((data[i + 2] << 8) | data[i + 3]));
+        }
+        if (code == 93) {
+            state_.forces = std::move(list);
+            return bare();
+        }
+        state_.forcePlaces = std::move(list);
+        const auto patched = patchedPlaces();
+        placeMismatches.clear();
+        for (const auto& [address, position] : state_.forcePlaces) {
+            if (std::find(patched.begin(), patched.end(), std::pair(position, address)) ==
+                patched.end()) {
+                placeMismatches.emplace_back(address, position);
+            }
+        }
+        return bare(); // answered even when a place is wrong
     }
     case 91: {
         std::string name = model_.substr(0, 16);

@@ -62,6 +62,9 @@ struct ControllerState {
     std::vector<Bytes> sharing;
     Bytes recipeColumns;
     std::vector<Bytes> recipeRows;
+    // The force list (93: address, value) and the force places (95: address, code position).
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> forces;
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> forcePlaces;
 
     ControllerState();
     bool operator==(const ControllerState&) const = default;
@@ -71,7 +74,8 @@ struct ControllerState {
 // "line<TAB>hex" per code line, a "page<TAB>hex" per page; then, only when there are any,
 // "mem<TAB>AAAA<TAB>hex" per non-zero memory byte, "strings<TAB>hex", a "share<TAB>hex" per
 // sharing entry, "recipe<TAB>hex" for the column addresses and a "row<TAB>hex" per recipe
-// row; then "end".
+// row; a "force<TAB>AAAA<TAB>VVVV" per forced address and a "place<TAB>AAAA<TAB>PPPP" per force
+// place (hex); then "end".
 std::string dumpState(const ControllerState& state);
 
 class VirtualController {
@@ -101,6 +105,12 @@ public:
     std::optional<Bytes> answerTo(const comm::FrameEvent& frame);
 
     const ControllerState& state() const { return state_; }
+    // Force places of the last 95 that do not fall on an instruction whose forced (written)
+    // operand has that address at that offset of the stored code (address, position).
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> placeMismatches;
+    // Where the code's forced operand of each stored line lies (position, address), by the
+    // instruction table, the lines laid from the map's program start.
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> patchedPlaces() const;
     // Called after every frame the controller carried out.
     std::function<void(const ControllerState&)> changed;
 

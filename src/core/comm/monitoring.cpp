@@ -346,6 +346,7 @@ void Monitoring::abandoned() {
     // The link has ended the procedure (time-out or a failed send); it shows its box after
     // this, so a pending close runs from the timers, after the box.
     draining_ = false;
+    inserted_ = false;
     if (active_) {
         stop(false);
     }
@@ -396,6 +397,31 @@ void Monitoring::expired(int id) {
     timers_->stop(kTimerMonitoramento);
     if (!active_) {
         finishClose(); // the close left pending by a time-out
+        return;
+    }
+    if (view.betweenCycles && view.betweenCycles()) {
+        inserted_ = true;
+        return;
+    }
+    step1();
+    sendChunk();
+}
+
+void Monitoring::retoma() {
+    if (!inserted_) {
+        return;
+    }
+    inserted_ = false;
+    if (!active_) {
+        if (draining_) {
+            draining_ = false;
+            link_->termina();
+            finishClose();
+        }
+        return;
+    }
+    if (stopRequested_ || closeRequested_) {
+        stop(true);
         return;
     }
     step1();

@@ -58,6 +58,10 @@ public:
         std::function<void()> close;                              // the window's close path
         std::function<std::string(int message)> text;             // a message's text
         std::function<void()> answered; // a cycle's answers are all in (before the stop test)
+        // Forcing: whether an operand is forced (the drawing's "f"), and the pause's end,
+        // which may insert the force exchange (true: the next cycle waits for retoma()).
+        std::function<bool(std::string_view operand)> forced;
+        std::function<bool()> betweenCycles;
     };
 
     explicit Monitoring(const MemoryMap& map);
@@ -76,7 +80,9 @@ public:
     void registerOperand(const ladder::TLogica& logic, int s, int r,
                          std::string_view operand) override;
     std::optional<std::int32_t> value(std::string_view operand) const override;
-    bool forced(std::string_view) const override { return false; }
+    bool forced(std::string_view operand) const override {
+        return view.forced && view.forced(operand);
+    }
 
     // --- the watch list and the value table
     void LimpaObservados() { observados_.clear(); }
@@ -108,6 +114,9 @@ public:
     // The window asks to close: refused (true) while monitoring, and carried out when
     // monitoring ends, however it ends.
     bool recusaFechamento();
+    // An exchange inserted at the pause's end is over: the next cycle starts (or the stop or
+    // close asked for meanwhile is carried out).
+    void retoma();
 
     bool active() const { return active_; }
     bool registering() const { return registering_; }
@@ -145,6 +154,7 @@ private:
     bool closeRequested_ = false;
     bool look_ = false;
     bool draining_ = false; // stopped at once; the link's outstanding answer is dropped
+    bool inserted_ = false; // an exchange runs in the pause's place
     int cycles_ = 0;
 };
 

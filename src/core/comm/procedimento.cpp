@@ -65,12 +65,31 @@ bool ControleLink::inicia(std::unique_ptr<Procedimento> p, const Bytes& firstFra
     return true;
 }
 
+bool ControleLink::intercala(std::unique_ptr<Procedimento> p, const Bytes& firstFrame) {
+    if (!procedimento_ || suspenso_ || !p) {
+        return false;
+    }
+    suspenso_ = std::move(procedimento_);
+    procedimento_ = std::move(p);
+    if (!envia(firstFrame)) {
+        return false;
+    }
+    avisa();
+    return true;
+}
+
 bool ControleLink::envia(const Bytes& frame) {
     // A failure reaches falhou() through the link's hook, which ends the procedure.
     return comm_.EnviaQuadro(frame);
 }
 
 void ControleLink::termina() {
+    if (suspenso_) {
+        procedimento_ = std::move(suspenso_);
+        modo_ = procedimento_->modo();
+        comm_.stopWaiting();
+        return;
+    }
     procedimento_.reset();
     modo_ = Modo::Ocioso;
     estado_ = EstadoLink::Conectado;
@@ -124,6 +143,10 @@ void ControleLink::encerra(int message) {
     comm_.stopWaiting();
     if (procedimento_) {
         auto p = std::move(procedimento_);
+        p->abandona();
+    }
+    if (suspenso_) {
+        auto p = std::move(suspenso_);
         p->abandona();
     }
     modo_ = Modo::Ocioso;

@@ -26,6 +26,7 @@ enum class Modo : int {
     Compara = 8,
     Monitoracao = 9,
     UploadTemporizadores = 11,
+    Forca = 12, // the force list and its places (93, 95)
 };
 
 enum class EstadoLink : int { NaoConectado = 1, Conectando = 2, Conectado = 3 };
@@ -78,8 +79,14 @@ public:
     bool inicia(std::unique_ptr<Procedimento> procedure, const Bytes& firstFrame);
     // A step's frame; on failure the procedure has ended with 259.
     bool envia(const Bytes& frame);
-    // The procedure's last answer: mode idle, link connected.
+    // The procedure's last answer: mode idle, link connected; after an inserted exchange, the
+    // procedure set aside goes on instead.
     void termina();
+    // A short exchange between two steps of the procedure in progress (the force lists in a
+    // monitoring pause): that procedure is set aside, its mode kept, until the inserted one
+    // ends. Only with a procedure in progress and none set aside already. A time-out or a
+    // failed send ends both.
+    bool intercala(std::unique_ptr<Procedimento> procedure, const Bytes& firstFrame);
 
     // Connect: command 1, link connecting (only idle and not connected or connecting).
     bool conecta();
@@ -108,6 +115,7 @@ private:
     EstadoLink estado_ = EstadoLink::NaoConectado;
     bool online_ = false;
     std::unique_ptr<Procedimento> procedimento_;
+    std::unique_ptr<Procedimento> suspenso_; // set aside by intercala
 };
 
 } // namespace velmora::comm

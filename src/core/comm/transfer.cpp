@@ -1,5 +1,6 @@
 #include "core/comm/transfer.h"
 
+#include "core/comm/forcing.h"
 #include "core/compiler/compile_driver.h"
 #include "core/lang/language.h"
 #include "core/operands/operand_limits.h"
@@ -118,6 +119,9 @@ Comando TbDownLoadClick(Workspace& ws, Prompts& prompts, const Clock& clock,
         }
         if (view.close) {
             view.close(complete);
+        }
+        if (complete) {
+            resendForcesAfterDownload(ws);
         }
     };
     ws.linkView.completed.reset();

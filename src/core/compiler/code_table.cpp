@@ -18,44 +18,67 @@ constexpr std::array<std::uint8_t, 15> kPidOrder = {1, 2,  3,  4,  5,  6,  7, 8,
 
 constexpr CodeEntry plain(std::string_view name, Layout layout, std::uint8_t opcode,
                           std::uint8_t counted, std::string_view kinds) {
-    return {name, layout, opcode, std::nullopt, C::None, 0, layout, counted, -1, kinds, {}, {}, {}};
+    return {name, layout, opcode, std::nullopt, C::None, 0, layout, counted,
+            -1,   kinds,  {},     {},           {},      0, 0};
 }
 // A short instruction: no argument in its bytes; `line` is the line it stands for.
 constexpr CodeEntry bare(std::string_view name, std::uint8_t opcode, std::string_view line) {
-    return {name, L::Short, opcode, std::nullopt, C::None, 0, L::Short, 1, -1, {}, {}, {}, line};
+    return {name, L::Short, opcode, std::nullopt, C::None, 0, L::Short, 1,
+            -1,   {},       {},     {},           line,    0, 0};
 }
 // Comparisons and moves of bytes and words: argument 2 is an operand or a constant.
 constexpr CodeEntry chosen(std::string_view name, std::uint8_t op, std::uint8_t constant) {
-    return {name, L::ThreeAddress, op,    constant, C::Constant, 2, L::ThreeAddress, 8,
-            -1,   "AAA",           "AKA", {},       {}};
+    return {name,  L::ThreeAddress, op, constant, C::Constant, 2, L::ThreeAddress, 8, -1,
+            "AAA", "AKA",           {}, {},       0,           0};
 }
 // Long comparisons: the constant is written as 32 bits, signed.
 constexpr CodeEntry longCompare(std::string_view name, std::uint8_t op, std::uint8_t constant) {
-    return {name, L::ThreeAddress, op,    constant, C::Constant, 2, L::LongConstant, 8,
-            -1,   "AAA",           "ALA", {},       {}};
+    return {name,  L::ThreeAddress, op, constant, C::Constant, 2, L::LongConstant, 8, -1,
+            "AAA", "ALA",           {}, {},       0,           0};
 }
 // Arithmetic: argument 3 is an operand or a constant (16 bits, even for the long functions).
 constexpr CodeEntry arithmetic(std::string_view name, std::uint8_t op, std::uint8_t constant,
                                int sizeClass) {
-    return {
-        name,   L::FourAddress, op, constant, C::ConstantOrSize, 3, L::FourAddress, 10, sizeClass,
-        "AAAA", "AAKA",         {}, {}};
+    return {name,
+            L::FourAddress,
+            op,
+            constant,
+            C::ConstantOrSize,
+            3,
+            L::FourAddress,
+            10,
+            sizeClass,
+            "AAAA",
+            "AAKA",
+            {},
+            {},
+            0,
+            0};
 }
 constexpr CodeEntry pid() {
     // PV (argument 1), CV (2) and the outputs 10 and 13 are operands; the block (3) and the
     // dialog's number fields are numbers.
-    return {"PID", L::Pid,    41, std::nullopt, C::None, 0, L::Pid, 31, -1, "AAKKKKKKKAKKAKK",
-            {},    kPidOrder, {}};
+    return {"PID",  L::Pid, 41, std::nullopt,      C::None, 0,
+            L::Pid, 31,     -1, "AAKKKKKKKAKKAKK", {},      kPidOrder,
+            {},     0,      0};
+}
+
+// The forcing columns: the written operand the controller keeps at its forced value, and its
+// offset within the instruction.
+constexpr CodeEntry patched(CodeEntry e, int argument, int offset) {
+    e.patchedArgument = argument;
+    e.patchOffset = offset;
+    return e;
 }
 
 constexpr std::array kTable = {
-    plain("NOT", L::TwoAddress, 1, 6, "AA"),
-    plain("AND", L::ThreeAddress, 2, 8, "AAA"),
-    plain("OR", L::ThreeAddress, 3, 8, "AAA"),
-    plain("ANDS", L::ThreeAddress, 5, 8, "AAA"),
-    plain("ORS", L::ThreeAddress, 6, 8, "AAA"),
-    plain("ANDR", L::ThreeAddress, 8, 8, "AAA"),
-    plain("ORR", L::ThreeAddress, 9, 8, "AAA"),
+    patched(plain("NOT", L::TwoAddress, 1, 6, "AA"), 2, 3),
+    patched(plain("AND", L::ThreeAddress, 2, 8, "AAA"), 3, 5),
+    patched(plain("OR", L::ThreeAddress, 3, 8, "AAA"), 3, 5),
+    patched(plain("ANDS", L::ThreeAddress, 5, 8, "AAA"), 3, 5),
+    patched(plain("ORS", L::ThreeAddress, 6, 8, "AAA"), 3, 5),
+    patched(plain("ANDR", L::ThreeAddress, 8, 8, "AAA"), 3, 5),
+    patched(plain("ORR", L::ThreeAddress, 9, 8, "AAA"), 3, 5),
     plain("BP", L::ThreeAddress, 16, 8, "AAA"),
     plain("BN", L::ThreeAddress, 17, 8, "AAA"),
     plain("TIMERON", L::ThreeAddress, 10, 7, "AKA"),
@@ -68,14 +91,14 @@ constexpr std::array kTable = {
     bare("EO", 27, "EO(1)"),
     plain("JUMP", L::TwoAddress, 39, 5, "AK"),
     plain("CALL", L::TwoAddress, 40, 5, "AK"),
-    chosen("MBB", 62, 64),
-    chosen("MWW", 63, 65),
-    plain("MBW", L::ThreeAddress, 66, 8, "AAA"),
-    plain("MWB", L::ThreeAddress, 68, 8, "AAA"),
-    plain("MP1", L::ThreeAddress, 74, 8, "AAA"),
-    plain("MP2", L::ThreeAddress, 72, 8, "AAA"),
-    plain("MP3", L::ThreeAddress, 75, 8, "AAA"),
-    plain("MP4", L::ThreeAddress, 73, 8, "AAA"),
+    patched(chosen("MBB", 62, 64), 3, 5),
+    patched(chosen("MWW", 63, 65), 3, 5),
+    patched(plain("MBW", L::ThreeAddress, 66, 8, "AAA"), 3, 5),
+    patched(plain("MWB", L::ThreeAddress, 68, 8, "AAA"), 3, 5),
+    patched(plain("MP1", L::ThreeAddress, 74, 8, "AAA"), 3, 5),
+    patched(plain("MP2", L::ThreeAddress, 72, 8, "AAA"), 3, 5),
+    patched(plain("MP3", L::ThreeAddress, 75, 8, "AAA"), 3, 5),
+    patched(plain("MP4", L::ThreeAddress, 73, 8, "AAA"), 3, 5),
     // Panel event and alarm lines count what they occupy, like every other instruction.
     plain("EVENTO", L::ThreeAddress, 80, 8, "KAA"),
     plain("ALARME", L::ThreeAddress, 81, 8, "KAA"),
@@ -104,14 +127,14 @@ constexpr std::array kTable = {
     longCompare("MENORIGUAL_L", 114, 115),
     longCompare("IGUAL_L", 116, 117),
     longCompare("DIFERENTE_L", 118, 119),
-    arithmetic("SMB", 22, 24, 1),
-    arithmetic("SBB", 26, 28, 1),
-    arithmetic("DVB", 30, 32, 1),
-    arithmetic("MLB", 34, 36, 1),
-    arithmetic("SMW", 23, 25, 2),
-    arithmetic("SBW", 27, 29, 2),
-    arithmetic("DVW", 31, 33, 2),
-    arithmetic("MLW", 35, 37, 2),
+    patched(arithmetic("SMB", 22, 24, 1), 4, 7),
+    patched(arithmetic("SBB", 26, 28, 1), 4, 7),
+    patched(arithmetic("DVB", 30, 32, 1), 4, 7),
+    patched(arithmetic("MLB", 34, 36, 1), 4, 7),
+    patched(arithmetic("SMW", 23, 25, 2), 4, 7),
+    patched(arithmetic("SBW", 27, 29, 2), 4, 7),
+    patched(arithmetic("DVW", 31, 33, 2), 4, 7),
+    patched(arithmetic("MLW", 35, 37, 2), 4, 7),
     arithmetic("SML", 92, 93, 4),
     arithmetic("SBL", 94, 95, 4),
     arithmetic("DVL", 96, 97, 4),

@@ -57,6 +57,10 @@ struct CodeEntry {
     std::span<const std::uint8_t> order;
     // Short layout: the line the code stands for ("EP", "EO(1)"); the bytes carry no argument.
     std::string_view shortLine;
+    // Forcing: the argument (1-based) the controller holds at its forced value in this
+    // instruction, 0 when none, and where its address lies from the instruction's first byte.
+    int patchedArgument;
+    int patchOffset;
 };
 
 // Every function that produces code, in the order the generator documents them.

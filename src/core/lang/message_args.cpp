@@ -124,6 +124,12 @@ constexpr std::array kTable = {
     MessageArguments{msg::kUploadNotDrawn, 1},
     // 790-809: online monitoring
     // 810-829: forcing
+    MessageArguments{msg::kForceRange, 3},
+    MessageArguments{msg::kForceNoAddress, 1},
+    MessageArguments{msg::kForceListFull, 1},
+    MessageArguments{msg::kForcePlacesFull, 2},
+    MessageArguments{msg::kForceNoCompile, 1},
+    MessageArguments{msg::kForceSent, 2},
     // 830-849: timers and counters configuration
     // 850-869: virtual controller
     // 870-889: printing

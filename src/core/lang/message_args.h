@@ -147,6 +147,12 @@ inline constexpr int kUploadDone = 780;              // [0] logics rebuilt, [1] 
 inline constexpr int kUploadNotDrawn = 781;          // [0] the lines, joined by " / "
 // 790-809: online monitoring
 // 810-829: forcing
+inline constexpr int kForceRange = 810;      // [0] value, [1] operand, [2] largest value
+inline constexpr int kForceNoAddress = 811;  // [0] operand
+inline constexpr int kForceListFull = 812;   // [0] most operands
+inline constexpr int kForcePlacesFull = 813; // [0] most places, [1] operand
+inline constexpr int kForceNoCompile = 814;  // [0] the compile's message
+inline constexpr int kForceSent = 822;       // [0] operands, [1] places
 // 830-849: timers and counters configuration
 // 850-869: virtual controller
 // 870-889: printing
