@@ -167,6 +167,9 @@ InputHooks LadderInput::hooks() {
     };
     InputHooks h = bindEditor([this] { return context(); }, std::move(view));
     h.ladderPageShown = [this] { return window_.workspace().session.page == NotebookPage::Ladder; };
+    // A double click while monitoring stops it at once, before the logic opens.
+    h.monitoringRunning = [this] { return window_.workspace().monitor.running(); };
+    h.stopMonitoring = [this] { window_.workspace().monitor.paraJa(); };
     // A click that changes nothing still moves the cursor highlight from where it was.
     h.click = [this, click = std::move(h.click)](CellPosition cell) {
         EditorState& state = window_.workspace().ladderEditor;
