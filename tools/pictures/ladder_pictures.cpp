@@ -46,6 +46,8 @@ void shootLoadWindow(const QString& folder, const std::filesystem::path& shipped
 // print_pictures.cpp: the print dialog's pages.
 void shootPrintDialog(const QString& folder, const std::filesystem::path& shippedData);
 void shootTableWindows(const QString& folder, const std::filesystem::path& shippedData);
+// monitoring_pictures.cpp: the ladder page while monitoring and the monitoring table.
+void shootMonitoring(const QString& folder, const std::filesystem::path& shippedData);
 } // namespace velmora::pictures
 
 namespace {
@@ -354,6 +356,7 @@ int main(int argc, char** argv) {
         pictures::shootLoadWindow(folder, kData);
         pictures::shootPrintDialog(folder, kData);
         pictures::shootTableWindows(folder, kData);
+        pictures::shootMonitoring(folder, kData);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velmora-pictures: %s\n", e.what());
         return 1;
