@@ -691,6 +691,11 @@ ROWS = r"""
 780|Recepção concluída (velmora-cli upload, fim da recepção). [0] = lógicas reconstruídas, [1] = linhas não desenhadas|[0] lógicas reconstruídas, [1] linhas não desenhadas.|[0] logics rebuilt, [1] lines not drawn.
 781|Recepção concluída (janela principal) - linhas que a reconstrução não pôde desenhar (caixa de informação). [0] = as linhas, separadas por barras|Estas linhas do programa recebido não puderam ser desenhadas: [0]|These lines of the received program could not be drawn: [0]
 # 790-809: online monitoring
+790|Janela da tabela de monitoramento - título e item do menu CLP|Tabela de monitoramento|Monitoring table
+791|Tabela de monitoramento - coluna do operando|Operando|Operand
+792|Tabela de monitoramento - coluna do endereço|Endereço|Address
+793|Tabela de monitoramento - coluna do valor|Valor|Value
+794|Tabela de monitoramento - nota enquanto nada é monitorado|Nenhum operando monitorado. Inicie o monitoramento para ver os valores.|No operand is being watched. Start monitoring to see the values.
 # 810-829: forcing
 810|Force - valor que não cabe no operando (caixa de erro, velmora-cli force). [0] = valor, [1] = operando, [2] = maior valor|O valor [0] não cabe em [1]: o valor forçado vai de 0 a [2].|Value [0] does not fit [1]: the forced value ranges from 0 to [2].
 811|Force - operando sem endereço no controlador (caixa de erro, velmora-cli force). [0] = operando|[0] não tem endereço no controlador e não pode ser forçado.|[0] has no controller address and cannot be forced.

@@ -11,6 +11,9 @@
 #include "velmora/version.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -26,7 +29,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: velmora-plcsim (--port DEV | --pty | --exchange DIR) [--model NAME] [--trace FILE]\n"
     "                      [--dump] [--baud N] [--fault KIND[:CMD][@N][*COUNT]]...\n"
-    "                      [--map FILE] [--set OPERAND=VALUE]...\n\n"
+    "                      [--map FILE] [--set OPERAND=VALUE]... [--stdin]\n\n"
     "The virtual controller. It answers each command with the next code: 1, 3, 29; 17 runs,\n"
     "19 and 5 stop; 35 gives the stored header (36); 37 keeps the clock's 8 bytes; 5 empties\n"
     "the header, code and pages, 39 stores the header's 64 bytes, 7 appends a code line, 25\n"
@@ -42,7 +45,8 @@ constexpr const char* kUsage =
     "  --pty           makes a pseudo-terminal and prints its path\n"
     "  --exchange DIR  the exchange folder (VMTOGS.txt in, GSTOVM.txt out), polled every 10 ms\n"
     "  --model NAME    the model 91 answers (default ZT640)\n"
-    "  --trace FILE    each frame received (\"< \") and answered (\"> \"), and each error\n"
+    "  --trace FILE    each frame received (\"< \") and answered (\"> \"), each error, and\n"
+    "                  each value set from standard input (\"= \")\n"
     "  --dump          prints the state after every command carried out: run, clock, header,\n"
     "                  a line per code line and per page (hex), then end\n"
     "  --baud N        holds each answer for the wire time of the request and the answer\n"
@@ -50,13 +54,15 @@ constexpr const char* kUsage =
     "                  garbage, twice, oversize, late[=MS] (default 1500); on command CMD,\n"
     "                  from its N-th frame, COUNT times (0: for ever)\n"
     "  --map FILE      the memory map the addresses follow (default: the shipped Enderecos.txt)\n"
-    "  --set OP=VALUE  the operand's value (%I0.3=1, %T4.V=12, %MW8=275); repeatable\n";
+    "  --set OP=VALUE  the operand's value (%I0.3=1, %T4.V=12, %MW8=275); repeatable\n"
+    "  --stdin         while running, sets each OPERAND=VALUE line read from standard input\n"
+    "                  (a line that is not one goes to standard error)\n";
 
 } // namespace
 
 int main(int argc, char** argv) {
     std::string port, exchange, model = "ZT640", trace, baud;
-    bool pty = false, dump = false;
+    bool pty = false, dump = false, fromStdin = false;
     std::vector<velmora::plcsim::Fault> faults;
     std::string mapFile;
     std::vector<std::pair<std::string, std::int64_t>> settings;
@@ -80,6 +86,8 @@ int main(int argc, char** argv) {
             pty = true;
         } else if (a == "--dump") {
             dump = true;
+        } else if (a == "--stdin") {
+            fromStdin = true;
         } else if ((a == "--port" && value(port)) || (a == "--exchange" && value(exchange)) ||
                    (a == "--model" && value(model)) || (a == "--trace" && value(trace)) ||
                    (a == "--baud" && value(baud))) {
@@ -172,5 +180,31 @@ int main(int argc, char** argv) {
             std::cout << velmora::plcsim::dumpState(state) << std::flush;
         };
     }
+    // Values changed while the controller runs, a line at a time.
+    std::string pending;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    input.setEnabled(fromStdin);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buffer[512];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            input.setEnabled(false); // the end of the input: the values stay as they are
+            return;
+        }
+        pending.append(buffer, static_cast<std::size_t>(n));
+        for (auto end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+            std::string line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            const auto setting = velmora::plcsim::parseSetting(line);
+            if (!setting || !sim.values.set(setting->first, setting->second)) {
+                std::cerr << "velmora-plcsim: not set: " << line << "\n";
+            } else if (sim.trace) {
+                sim.trace("= " + line);
+            }
+        }
+    });
     return app.exec();
 }

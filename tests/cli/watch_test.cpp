@@ -264,5 +264,61 @@ TEST(Watch, LivePollingOfTheProgramOverASocatPtyPair) {
     socat.waitForFinished(5000);
 }
 
+// Twenty cycles against the executable over a pty pair; a value set in the simulator while the
+// command polls (through its standard input) shows from the first cycle asked after it on.
+TEST(Watch, TwentyCyclesOverASocatPtyPairSeeAChangeFromTheNextCycleOn) {
+    application();
+    velmora::test::TempFolder dir;
+    const auto a = dir.path() / "a", b = dir.path() / "b", trace = dir.path() / "trace.txt";
+    QProcess socat;
+    socat.start("socat", {QString::fromStdString("pty,raw,echo=0,link=" + a.string()),
+                          QString::fromStdString("pty,raw,echo=0,link=" + b.string())});
+    ASSERT_TRUE(socat.waitForStarted(5000));
+    ASSERT_TRUE(waitFor(a) && waitFor(b));
+    {
+        QProcess sim;
+        sim.start(VELMORA_PLCSIM,
+                  {"--port", QString::fromStdString(b.string()), "--set", "%MW8=275", "--set",
+                   "%I0.3=1", "--stdin", "--trace", QString::fromStdString(trace.string())});
+        ASSERT_TRUE(sim.waitForStarted(5000));
+        QThread::msleep(300);
+        // Part way through the polling.
+        QTimer::singleShot(1500, [&sim] { sim.write("%MW8=300\n%I0.3=0\n"); });
+        const test::Run r =
+            run(withShippedData({"watch", "%MW8", "%I0.3", "--cycles", "20", "--port", a.string(),
+                                 "--pacing", "0"},
+                                dir.path()));
+        EXPECT_EQ(r.status, 0) << r.err;
+        sim.kill();
+        sim.waitForFinished(5000);
+        // The questions the simulator had answered when the values changed.
+        std::ifstream in(trace);
+        std::string line;
+        int asked = 0, before = -1, sets = 0;
+        while (std::getline(in, line)) {
+            if (line.rfind("< 63 00 01", 0) == 0 && line.substr(17, 2) == "21") {
+                ++asked;
+            } else if (line.rfind("= ", 0) == 0) {
+                ++sets;
+                before = asked;
+            }
+        }
+        EXPECT_EQ(asked, 20);
+        ASSERT_EQ(sets, 2);
+        ASSERT_GT(before, 0);
+        ASSERT_LT(before, 20);
+        const auto blk = blocks(r.out);
+        ASSERT_EQ(blk.size(), 20u);
+        for (int i = 0; i < 20; ++i) {
+            ASSERT_EQ(blk[i].size(), 2u);
+            const bool changed = i >= before;
+            EXPECT_EQ(blk[i][0], std::string("%MW8\t0F50\t") + (changed ? "300" : "275")) << i;
+            EXPECT_EQ(blk[i][1], std::string("%I0.3\t01B3\t") + (changed ? "0" : "1")) << i;
+        }
+    }
+    socat.kill();
+    socat.waitForFinished(5000);
+}
+
 } // namespace
 } // namespace velmora::cli::test

@@ -49,6 +49,8 @@ void shootTableWindows(const QString& folder, const std::filesystem::path& shipp
 // guide_pictures.cpp: the technician's guide, step by step.
 void shootGuide(const QString& folder, const std::filesystem::path& shippedData);
 void shootControllerDialogs(const QString& folder, const std::filesystem::path& shippedData);
+// monitoring_pictures.cpp: the ladder page while monitoring and the monitoring table.
+void shootMonitoring(const QString& folder, const std::filesystem::path& shippedData);
 } // namespace velmora::pictures
 
 namespace {
@@ -359,6 +361,7 @@ int main(int argc, char** argv) {
         pictures::shootTableWindows(folder, kData);
         pictures::shootGuide(folder, kData);
         pictures::shootControllerDialogs(folder, kData);
+        pictures::shootMonitoring(folder, kData);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velmora-pictures: %s\n", e.what());
         return 1;

@@ -177,15 +177,23 @@ bool Monitoring::LeValores(const FrameEvent& answer, const std::vector<Observado
     if (!RespostaLeValores(answer.code(), answer.data(), sent.size(), v)) {
         return false;
     }
+    // Only the places whose value is new or changed are repainted: the cycle's layout pass
+    // has drawn the others with the value they still have.
+    std::vector<bool> changed(sent.size(), false);
     for (std::size_t i = 0; i < sent.size(); ++i) {
-        values_[sent[i].address] = v[i];
-        received_[sent[i].address] = true;
+        const std::uint16_t a = sent[i].address;
+        changed[i] = !received_[a] || values_[a] != v[i];
+        values_[a] = v[i];
+        received_[a] = true;
     }
     if (view.repaint) {
         const bool was = registering_;
         registering_ = false;
-        for (const auto& o : sent) {
-            for (const auto& p : o.places) {
+        for (std::size_t i = 0; i < sent.size(); ++i) {
+            if (!changed[i]) {
+                continue;
+            }
+            for (const auto& p : sent[i].places) {
                 view.repaint(p);
             }
         }

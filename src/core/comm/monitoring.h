@@ -92,7 +92,8 @@ public:
     // The frames of the current watch list, in order.
     std::vector<Bytes> EnviaObservados() const;
     // Stores an answer to a request for `sent`: only answer 34 with 2 bytes per entry; then
-    // repaints each entry's places. False (nothing changed) otherwise.
+    // repaints the places of each entry whose value is new or changed. False (nothing
+    // changed) otherwise.
     bool LeValores(const FrameEvent& answer, const std::vector<Observado>& sent);
     // The value at an address, once an answer has carried it.
     std::optional<std::uint16_t> valueAt(std::uint16_t address) const;

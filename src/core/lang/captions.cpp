@@ -76,6 +76,7 @@ const std::vector<CaptionEntry>& mainWindowCaptions() {
         {"miRun", 61, C},
         {"miStop", 62, C},
         {"miMonitorar", 63, C},
+        {"miTabMon", 790, C},
         {"miCompara", 64, C},
         {"miApagaMemoria", 65, C},
         {"mimemoriaUsada", 66, C},

@@ -146,6 +146,11 @@ inline constexpr int kUploadTooManyPages = 779;      // [0] most pages
 inline constexpr int kUploadDone = 780;              // [0] logics rebuilt, [1] lines not drawn
 inline constexpr int kUploadNotDrawn = 781;          // [0] the lines, joined by " / "
 // 790-809: online monitoring
+inline constexpr int kTabMonCaption = 790;    // the monitoring table's caption and menu item
+inline constexpr int kTabMonOperand = 791;    // its operand column
+inline constexpr int kTabMonAddress = 792;    // its address column
+inline constexpr int kTabMonValue = 793;      // its value column
+inline constexpr int kTabMonNotRunning = 794; // its note while nothing is watched
 // 810-829: forcing
 inline constexpr int kForceRange = 810;      // [0] value, [1] operand, [2] largest value
 inline constexpr int kForceNoAddress = 811;  // [0] operand

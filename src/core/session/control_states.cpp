@@ -108,6 +108,27 @@ bool canMonitor(const UiState& s) {
 bool monitorItem(const UiState& s) {
     return canMonitor(s) || s.monitoring;
 }
+// While monitoring runs the project, editing, tools, settings and help wait; the CLP menu
+// stays for the stop.
+bool notMonitoring(const UiState& s) {
+    return !s.monitoring;
+}
+bool notMonitoringProject(const UiState& s) {
+    return s.session.projectOpen && !s.monitoring;
+}
+constexpr Rule kNotMonitoring = Rule{0, &notMonitoring};
+bool monitorButtonShown(const UiState& s) {
+    return !s.monitoringLook;
+}
+bool stopMonitorShown(const UiState& s) {
+    return s.monitoringLook;
+}
+bool copyOrCutNotMonitoring(const UiState& s) {
+    return !s.monitoring && copyOrCutByPage(s);
+}
+bool pasteNotMonitoring(const UiState& s) {
+    return !s.monitoring && pasteByPage(s);
+}
 // Erase and compare act on the open project's program.
 bool canActOnController(const UiState& s) {
     return s.session.projectOpen && linkReady(s);
@@ -120,19 +141,23 @@ bool canChoosePort(const UiState& s) {
 constexpr ControlRow kRows[] = {
     // The project menus: shown while a project is open; closing gives the look of program
     // start again.
-    row("miEdicao", when({C::ProjectOpen}), kAlways),
+    enabledWhen("miProjeto", kNotMonitoring),
+    row("miEdicao", when({C::ProjectOpen}), kNotMonitoring),
     row("miExibir", when({C::ProjectOpen}), kAlways),
-    row("miFerramentas", when({C::ProjectOpen}), kAlways),
+    row("miFerramentas", when({C::ProjectOpen}), kNotMonitoring),
     row("miCLP", when({C::ProjectOpen}), kAlways),
+    enabledWhen("miConfiguracoes", kNotMonitoring),
+    enabledWhen("miAjuda", kNotMonitoring),
+    enabledWhen("TbHelp", kNotMonitoring),
 
     // Project commands.
-    enabledWhen("TbNovo", kAlways),
+    enabledWhen("TbNovo", kNotMonitoring),
     enabledWhen("miNovo", kAlways),
-    enabledWhen("TbAbrir", kAlways),
+    enabledWhen("TbAbrir", kNotMonitoring),
     enabledWhen("miABrir", kAlways),
     enabledWhen("miFechar", when({C::ProjectOpen})),
     enabledWhen("miSalvar", when({C::ProjectOpen})),
-    enabledWhen("TbSalvar", when({C::ProjectOpen})),
+    enabledWhen("TbSalvar", Rule{0, &notMonitoringProject}),
     enabledWhen("miSalvarComo", when({C::ProjectOpen})),
     enabledWhen("miGerais", when({C::ProjectOpen})),
     enabledWhen("miTabeladeSimbolos", when({C::ProjectOpen})),
@@ -159,9 +184,9 @@ constexpr ControlRow kRows[] = {
     enabledWhen("miInserirLinha", when({C::ProjectOpen, C::LogicOpen})),
     enabledWhen("miInserirColuna", when({C::ProjectOpen, C::LogicOpen})),
     // The clipboard: areas of the open logic, logics and blocks.
-    enabledWhen("TbCopiar", Rule{0, &copyOrCutByPage}),
-    enabledWhen("TbRecortar", Rule{0, &copyOrCutByPage}),
-    enabledWhen("TbColar", Rule{0, &pasteByPage}),
+    enabledWhen("TbCopiar", Rule{0, &copyOrCutNotMonitoring}),
+    enabledWhen("TbRecortar", Rule{0, &copyOrCutNotMonitoring}),
+    enabledWhen("TbColar", Rule{0, &pasteNotMonitoring}),
     enabledWhen("miCopiarAreaMarcada", when({C::ProjectOpen, C::LogicOpen, C::AreaMarked})),
     enabledWhen("miRecortarAreaMarcada", when({C::ProjectOpen, C::LogicOpen, C::AreaMarked})),
     enabledWhen("miColarAreaMarcada", when({C::ProjectOpen, C::LogicOpen, C::AreaCopied})),
@@ -238,8 +263,10 @@ constexpr ControlRow kRows[] = {
     enabledWhen("miRun", Rule{0, &canRun}),
     enabledWhen("TbStop", Rule{0, &canStop}),
     enabledWhen("miStop", Rule{0, &canStop}),
-    enabledWhen("TbMonitorar", Rule{0, &canMonitor}),
+    row("TbMonitorar", Rule{0, &monitorButtonShown}, Rule{0, &canMonitor}),
+    row("TbPMonitorar", Rule{0, &stopMonitorShown}, Rule{0, &stopMonitorShown}),
     enabledWhen("miMonitorar", Rule{0, &monitorItem}),
+    enabledWhen("miTabMon", when({C::ProjectOpen})),
     enabledWhen("miApagaMemoria", Rule{0, &canActOnController}),
     enabledWhen("miCompara", Rule{0, &canActOnController}),
     enabledWhen("miConfigurarelogio", Rule{0, &canActOnController}),
@@ -250,17 +277,16 @@ constexpr std::string_view kNotBuilt[] = {
     // Search and replace.
     "miBuscaInstrucao", "miProximaBuscaIbstrucao",
     // The controller.
-    "TbMonitorar", "TbPMonitorar", "miMonitorar", "mimemoriaUsada", "miTemporizadores",
-    "miContadores",
+    "mimemoriaUsada", "miTemporizadores", "miContadores",
     // The HMI editor's tool bar: buttons with a hint and no command.
     "TBSenha", "TbCentro", "TbEsquerda", "TbDireita"};
 
 constexpr std::string_view kAlwaysAvailable[] = {
     // Menus that are always there, and a sub-menu whose items have rows.
-    "miProjeto", "miConfiguracoes", "miAjuda", "miInserirnaLogica",
+    "miInserirnaLogica",
     // The program's own items.
     "miSair", "miSobreVelmora", "Idioma1", "miExibeEndereco", "miExibeSimbolo", "miEnderecoSimbolo",
-    "TbMantendo", "TbHelp", "miConteudo", "miConjuntodeInstrucoes",
+    "TbMantendo", "miConteudo", "miConjuntodeInstrucoes",
     // Logic commands that refuse by themselves while they cannot act; their menu shows only
     // with a project open.
     "miApagarLogica", "miIrParLogica",
@@ -297,6 +323,7 @@ UiState uiStateOf(const Workspace& ws) {
     state.canRedo = ws.history.canRedo();
     state.searchGoesOn = ws.search.canContinue;
     state.monitoring = ws.monitoring;
+    state.monitoringLook = ws.monitor.look();
     // One source for the link: the link control.
     state.session.mode = static_cast<CommMode>(ws.link.modo());
     state.session.link = static_cast<LinkState>(ws.link.estado());

@@ -74,7 +74,10 @@ struct UiState {
     bool canRedo = false;      // an undone ladder edit can be redone
     bool searchGoesOn = false; // "Próxima busca operando" can continue the last search
     bool monitoring = false;   // operands are watched live: the panel page is refused
-    bool online = false;       // the controller answered a connect (from the link control)
+    // The monitoring look, on from the first answer until monitoring ends: TbPMonitorar in
+    // the place of TbMonitorar.
+    bool monitoringLook = false;
+    bool online = false; // the controller answered a connect (from the link control)
     // Status panel 1, the controller's state: empty at start, "STOP" once a connect went out,
     // then "Stop" or "Run" from the controller's answers.
     std::string controllerPanel;

@@ -91,6 +91,7 @@ MainWindow::MainWindow(const StartupOptions& options, QWidget* parent)
     wireLink();
     wireTransfers();
     wirePrinting();
+    wireMonitoring();
     // Last, so that the refresh runs after each command's own handler.
     wireControls();
     showPage(StartPage);
@@ -153,8 +154,8 @@ void MainWindow::buildMenus() {
 
     QMenu* clp = b.menu(bar, "miCLP");
     b.items(clp, {"miConectar", "miDesconectar", "-", "miDownLoad", "miUpLoad", "-", "miRun",
-                  "miStop", "miMonitorar", "miCompara", "-", "miApagaMemoria", "mimemoriaUsada",
-                  "miConfigurarelogio"});
+                  "miStop", "miMonitorar", "miTabMon", "miCompara", "-", "miApagaMemoria",
+                  "mimemoriaUsada", "miConfigurarelogio"});
 
     QMenu* config = b.menu(bar, "miConfiguracoes");
     b.items(config, {"MIConfiguraComunicacao", "miGerais", "miTemporizadores", "miContadores", "-",

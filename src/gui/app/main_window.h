@@ -40,6 +40,7 @@ class LadderPage;
 class TFrmApagandomemoria;
 class TFrmConfigRelogio;
 class TFrmLoad;
+class TFrmTabMon;
 class TFrmCfgPortaSerial;
 class TFrmConfigImpressao;
 class TFrmComunicacao;
@@ -133,6 +134,8 @@ public:
     TFrmConfigRelogio* clockDialog() const { return frmConfigRelogio_; }
     // The transfers' progress window, created at start and hidden.
     TFrmLoad* loadWindow() const { return frmLoad_; }
+    // The monitoring table, created at start and hidden; miTabMon shows it.
+    TFrmTabMon* monitoringTable() const { return frmTabMon_; }
     // Shows the port dialog modally; the controls follow what it did.
     void showPortDialog();
     // What program start does with the stored port: opens it, or switches the simulator on,
@@ -201,9 +204,13 @@ private:
     void followUpload(const comm::TransferOutcome& outcome);
     // miImprimir and TbImprimir.
     void wirePrinting();
+    // TbMonitorar, TbPMonitorar, miMonitorar and miTabMon; the drawing's values and repaints;
+    // the close and the double click while monitoring.
+    void wireMonitoring();
 
     // Declared before the workspace, which stops the time-out on them when it goes.
     adapters::QtTimers commTimers_;
+    adapters::QtTimers monitorTimers_; // the monitoring's pause
     Workspace ws_;
     // After the workspace: it lets go of the session's link first.
     std::unique_ptr<QtPortPlace> portPlace_;
@@ -226,6 +233,7 @@ private:
     TFrmApagandomemoria* frmApagandomemoria_ = nullptr;
     TFrmConfigRelogio* frmConfigRelogio_ = nullptr;
     TFrmLoad* frmLoad_ = nullptr;
+    TFrmTabMon* frmTabMon_ = nullptr;
     QPointer<USplash> about_;
     std::unique_ptr<QPrinter> printer_; // PrintDialog1's printer
     std::unique_ptr<adapters::PrinterDevice> printerDevice_;

@@ -183,6 +183,9 @@ InputHooks LadderInput::hooks() {
         return dialog->edita(cell, where, comm::outrosPid(ws.ladder.workingCopy, at),
                              point == QLatin1Char(',') ? ',' : '.');
     };
+    // A double click while monitoring stops it at once, before the logic opens.
+    h.monitoringRunning = [this] { return window_.workspace().monitor.running(); };
+    h.stopMonitoring = [this] { window_.workspace().monitor.paraJa(); };
     // A click that changes nothing still moves the cursor highlight from where it was.
     h.click = [this, click = std::move(h.click)](CellPosition cell) {
         EditorState& state = window_.workspace().ladderEditor;

@@ -217,6 +217,34 @@ void LadderPage::setMonitor(ladder::MonitorHooks* monitor) {
     monitor_ = monitor != nullptr ? monitor : &noMonitoring_;
 }
 
+void LadderPage::repaintCell(int n, int s, int r) {
+    const auto& program = ws_.ladder.program;
+    QImage& bitmap = image_->bitmap();
+    if (n < 1 || n > program.count() || !ladder::inGrid(s, r) || bitmap.isNull()) {
+        return;
+    }
+    const ladder::TLogica& logic = program.logic(n);
+    const std::string& text = logic.cell(s, r).text;
+    const ladder::LadderGeometry& g = state_.geometry;
+    const auto cell = g.cellRect(ladder::elementColumn(s), r, logic.topY);
+    // The widest element spans three columns, the tallest five rows.
+    const QRect area = QRect(cell.left, cell.top, 3 * g.columnPitch(), 5 * g.rowPitch())
+                           .intersected(bitmap.rect());
+    if (text.empty() || area.isEmpty()) {
+        return;
+    }
+    {
+        QPainter painter(&bitmap);
+        QtCanvas qtCanvas(painter);
+        FontMappingCanvas canvas(qtCanvas);
+        auto src = sources();
+        ladder::LadderDrawContext ctx{canvas,       state_.geometry, state_.display, src.symbols,
+                                      src.language, src.monitor,     ws_.thickLines};
+        ladder::DesenhaCelula(ctx, logic, s, r, ladder::CellMode::Normal, text);
+    }
+    image_->update(area);
+}
+
 void LadderPage::redrawOpenLogic() {
     auto& session = ws_.ladder;
     if (!session.isOpen() || image_->bitmap().isNull()) {

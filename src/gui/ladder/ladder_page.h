@@ -53,6 +53,10 @@ public:
     // Monitoring fills these later; until then nothing is registered and no values are drawn.
     void setMonitor(ladder::MonitorHooks* monitor);
 
+    // Repaints the element whose first cell is at storage column s, row r of logic n where
+    // the last layout pass placed it (monitoring's new values), and shows only that part.
+    void repaintCell(int n, int s, int r);
+
     // Redraws only the open logic (after an edit inside it).
     void redrawOpenLogic();
     // What an editing operation asks of the view: scroll to a logic, a layout pass, or the

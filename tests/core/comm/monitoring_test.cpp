@@ -5,6 +5,7 @@
 
 #include "core/comm/frame.h"
 #include "core/comm/in_process_link.h"
+#include "core/comm/monitoring_table.h"
 #include "core/comm/values_request.h"
 #include "core/operands/operand_address.h"
 
@@ -167,6 +168,62 @@ TEST(LeValores, StoresOnlyAnAnswerOfTheSentLengthAtTheSentAddresses) {
     m.clearValues();
     EXPECT_FALSE(m.valueAt(0x1000));
     EXPECT_FALSE(m.valueAt(0xFFFF));
+}
+
+TEST(LeValores, RepaintsOnlyThePlacesOfNewOrChangedValues) {
+    const MemoryMap map = defaultMap();
+    Monitoring m(map);
+    const std::vector<Observado> sent = {{0x10, {{1, 1, 0}, {2, 1, 0}}}, {0x12, {{1, 3, 0}}}};
+    std::vector<LugarObservado> repainted;
+    m.view.repaint = [&](const LugarObservado& p) { repainted.push_back(p); };
+    struct Case {
+        std::vector<std::uint16_t> values;
+        std::vector<LugarObservado> repainted;
+    };
+    const Case cases[] = {
+        {{0, 0}, {{1, 1, 0}, {2, 1, 0}, {1, 3, 0}}}, // first values, even 0, are drawn
+        {{0, 0}, {}},                                // nothing changed
+        {{0, 7}, {{1, 3, 0}}},                       // the changed entry alone
+        {{1, 7}, {{1, 1, 0}, {2, 1, 0}}},            // every place of it
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        repainted.clear();
+        EXPECT_TRUE(m.LeValores(eventOf(answer34(cases[i].values)), sent));
+        EXPECT_EQ(repainted, cases[i].repainted) << i;
+    }
+    // After a stop the table is empty: the next answer draws every place again.
+    m.clearValues();
+    repainted.clear();
+    EXPECT_TRUE(m.LeValores(eventOf(answer34({1, 7})), sent));
+    EXPECT_EQ(repainted.size(), 3u);
+}
+
+TEST(TabMon, EachWatchedAddressWithTheOperandShownAndItsValue) {
+    const MemoryMap map = defaultMap();
+    ladder::TPrograma program;
+    ladder::setLogicCount(program, 2);
+    program.logic(1).cell(1, 0).set("CM71001000#100#%MW8"); // the operand in field 2
+    program.logic(1).cell(3, 0).set("TON1001000#%T4#100#1#1");
+    program.logic(2).cell(1, 0).set("SMW1001000#%MW1#%MW2#%MW3");
+    const std::uint16_t mw8 = addressOf(map, "%MW8"), t4 = addressOf(map, "%T4.V"),
+                        mw2 = addressOf(map, "%MW2");
+    Monitoring m(map);
+    const std::vector<Observado> watched = {
+        {mw8, {{1, 1, 0}}}, {t4, {{1, 3, 0}}}, {mw2, {{2, 1, 0}}}, {0x1234, {{2, 1, 0}}}};
+    // Only the first three have values.
+    ASSERT_TRUE(
+        m.LeValores(eventOf(answer34({275, 12, 65535})), {watched.begin(), watched.begin() + 3}));
+    const auto rows = linhasTabMon(m, watched, program, map);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], (LinhaTabMon{"%MW8", mw8, 275}));
+    EXPECT_EQ(rows[1], (LinhaTabMon{"%T4.V", t4, 12}));
+    EXPECT_EQ(rows[2], (LinhaTabMon{"%MW2", mw2, 65535}));
+    // The place no longer shows that address: the address stands for the operand.
+    EXPECT_EQ(rows[3], (LinhaTabMon{"$1234", 0x1234, std::nullopt}));
+    EXPECT_EQ(textoValor(rows[2].value), "65535");
+    EXPECT_EQ(textoValor(std::nullopt), "");
+    // A place outside the program is no crash.
+    EXPECT_EQ(linhasTabMon(m, {{mw8, {{7, 1, 0}}}}, program, map)[0].operand, "$0F50");
 }
 
 TEST(RegistraObservado, EachAddressOnceEachPlaceOnceNeverZero) {

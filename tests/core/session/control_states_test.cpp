@@ -639,5 +639,50 @@ TEST(ControlStates, TheClockItemIsOnlyForAnIdleConnectedControllerWithAProject) 
     }
 }
 
+// The monitoring look: while monitoring runs (mode monitoring, connected and online) the
+// project, editing, tool, settings and help commands wait and the CLP menu stays; from the
+// first answer TbPMonitorar takes TbMonitorar's place. Afterwards, idle and connected again,
+// everything is back.
+TEST(ControlStates, TheMonitoringLook) {
+    struct Case {
+        const char* name;
+        bool monitoring, look;
+        CommMode mode;
+    };
+    const Case cases[] = {
+        {"Before", false, false, CommMode::Idle},
+        {"FirstExchange", true, false, CommMode::Monitoring},
+        {"Monitoring", true, true, CommMode::Monitoring},
+        {"After", false, false, CommMode::Idle},
+    };
+    const char* const waiting[] = {
+        "TbNovo",        "TbAbrir",       "TbSalvar", "TbImprimir",      "TbRecortar",
+        "TbCopiar",      "TbColar",       "TbHelp",   "TbIHM",           "TbDesconectar",
+        "TbDownLoad",    "TbUpload",      "TbRun",    "TbStop",          "miProjeto",
+        "miEdicao",      "miFerramentas", "miAjuda",  "miConfiguracoes", "miCompara",
+        "miApagaMemoria"};
+    for (const Case& c : cases) {
+        UiState s = linked(true, c.mode, LinkState::Connected, true, "Stop", true, c.monitoring);
+        s.session.page = NotebookPage::InstructionList; // copy and paste act on the memo here
+        s.monitoringLook = c.look;
+        const auto states = controlStates(s);
+        const bool free = !c.monitoring;
+        for (const char* name : waiting) {
+            const auto got = stateOf(states, name);
+            ASSERT_TRUE(got.has_value()) << name;
+            // Stop is disabled by "Stop" on the panel whatever monitoring does.
+            EXPECT_EQ(got->enabled, free && std::string(name) != "TbStop") << c.name << " " << name;
+        }
+        EXPECT_TRUE(stateOf(states, "miCLP")->enabled) << c.name;
+        EXPECT_TRUE(stateOf(states, "miMonitorar")->enabled) << c.name;
+        EXPECT_EQ(stateOf(states, "TbMonitorar")->visible, !c.look) << c.name;
+        EXPECT_EQ(stateOf(states, "TbMonitorar")->enabled, free) << c.name;
+        EXPECT_EQ(stateOf(states, "TbPMonitorar")->visible, c.look) << c.name;
+        EXPECT_EQ(stateOf(states, "TbPMonitorar")->enabled, c.look) << c.name;
+        EXPECT_FALSE(stateOf(states, "TbCompila")->enabled) << c.name; // no logic open
+        EXPECT_TRUE(stateOf(states, "miTabMon")->enabled) << c.name;
+    }
+}
+
 } // namespace
 } // namespace velmora

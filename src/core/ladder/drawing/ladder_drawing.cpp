@@ -129,7 +129,11 @@ void drawCell(LadderDrawContext& ctx, const TLogica& logic, int top, int s, int 
     e.Y = e.b + g.wireOffset;
     e.background = mode == CellMode::Normal ? colors::white : colors::silver;
 
-    for (std::size_t k = 0; k < kind->fieldSpecs.size(); ++k) {
+    // Only an element at least partly inside the image registers its operands (a geometry not
+    // fitted to an image has no height: everything drawn registers).
+    const int bottom = e.t + kind->rows() * g.rowHeight + (kind->rows() - 1) * g.rowGap;
+    const bool onImage = g.bitmapHeight <= 0 || (bottom > 0 && e.t < g.bitmapHeight);
+    for (std::size_t k = 0; onImage && k < kind->fieldSpecs.size(); ++k) {
         if (isOperandRole(kind->fieldSpecs[k].role)) {
             if (auto operand = cellField(first, static_cast<int>(k) + 1)) {
                 ctx.monitor.registerOperand(logic, e.storageColumn, row, *operand);

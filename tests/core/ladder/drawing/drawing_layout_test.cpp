@@ -128,6 +128,45 @@ TEST(LadderLayoutPass, LaterPassesClearTheMonitoringRegistry) {
     EXPECT_EQ(monitor.registered.size(), 3u);
 }
 
+TEST(LadderLayoutPass, OnlyElementsInsideTheImageRegister) {
+    // Logic 1 holds a contact on row 0 and a timer on rows 5 and 6; the image ends between.
+    TPrograma program;
+    setLogicCount(program, 1);
+    TLogica& logic = program.logic(1);
+    logic.element(0, 0).set("CNA1001000#%I0.0");
+    logic.element(1, 5).set("TON1001000#%T1#100#1#1");
+    logic.element(1, 6).set("TON2001000");
+    TLogica workingCopy = NovaLogica();
+    workingCopy.number = -1;
+    tables::SymbolTable symbols;
+    Language language = headerLanguage();
+    LadderPageState state;
+    test::RecordingCanvas canvas;
+    // Row 5's top: 5 (top margin) + 50 (header) + 5 x 44 = 275.
+    struct Case {
+        int imageHeight;
+        std::vector<std::string> registered;
+    };
+    const Case cases[] = {
+        {275, {"%I0.0"}},        // the timer starts on the image's last line plus one
+        {276, {"%I0.0", "%T1"}}, // one line of it is inside
+        {600, {"%I0.0", "%T1"}}, //
+    };
+    for (const Case& c : cases) {
+        ScriptedMonitor monitor;
+        LadderPageSources src{program, workingCopy, symbols, language, monitor};
+        Desenha(state, src, canvas, {765, c.imageHeight}, 800);
+        EXPECT_EQ(monitor.registered, c.registered) << c.imageHeight;
+    }
+    // Scrolled so that the contact's row lies above the image: the timer alone.
+    ScriptedMonitor monitor;
+    LadderPageSources src{program, workingCopy, symbols, language, monitor};
+    state.scrollPosition = 5 + 50 + 39;
+    Desenha(state, src, canvas, {765, 300}, 800);
+    ASSERT_EQ(state.scrollPosition, 5 + 50 + 39);
+    EXPECT_EQ(monitor.registered, std::vector<std::string>{"%T1"});
+}
+
 TEST(LadderLayoutPass, DisplayModeChangeRefitsTheBaseGeometry) {
     Page page;
     page.state.setDisplay(OperandDisplay::SimboloEndereco, 765, 600);
