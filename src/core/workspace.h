@@ -4,6 +4,7 @@
 #include "core/comm/monitoring.h"
 #include "core/comm/procedimento.h"
 #include "core/comm/procedures.h"
+#include "core/comm/timer_window.h"
 #include "core/hmi/editor.h"
 #include "core/ladder/editing/clipboard.h"
 #include "core/ladder/editing/edit_history.h"
@@ -41,6 +42,7 @@ struct Workspace {
     // Thick lines on the screen and on paper alike (CheckBoxReforco): off at start, not stored.
     bool thickLines = false;
     comm::Monitoring monitor{operands.map}; // watch list, value table and the monitoring cycle
+    comm::TimerWindow timerWindow; // the timers window's edited table, changed rows, update
 };
 
 } // namespace velmora

@@ -136,6 +136,7 @@ inline constexpr int kUploadNotDrawn = 781;          // [0] the lines, joined by
 // 790-809: online monitoring
 // 810-829: forcing
 // 830-849: timers and counters configuration
+inline constexpr int kTimersAnswerNotUnderstood = 830;
 // 850-869: virtual controller
 // 870-889: printing
 inline constexpr int kPrintCannotBegin = 870;    // [0] document title

@@ -1,5 +1,6 @@
 #include "gui/ladder/ladder_input.h"
 
+#include "core/comm/timer_window.h"
 #include "core/compiler/validation.h"
 #include "core/ladder/editing/logic_commands.h"
 #include "core/ladder/input/editor_binding.h"
@@ -167,6 +168,10 @@ InputHooks LadderInput::hooks() {
     };
     InputHooks h = bindEditor([this] { return context(); }, std::move(view));
     h.ladderPageShown = [this] { return window_.workspace().session.page == NotebookPage::Ladder; };
+    h.timersChanged = [this](const std::string& before, const std::string& after) {
+        project::Project& p = window_.workspace().project;
+        comm::AcompanhaTemporizador(p.timers, p.counters, before, after);
+    };
     // A click that changes nothing still moves the cursor highlight from where it was.
     h.click = [this, click = std::move(h.click)](CellPosition cell) {
         EditorState& state = window_.workspace().ladderEditor;
