@@ -141,6 +141,16 @@ const std::vector<Command>& commands() {
          "address and value per entry, 1 if an answer is refused; --cycles N [link options] "
          "polls the controller, a block per cycle",
          &runWatch},
+        {"timers",
+         "timers FILE.vlp  the timers table as the timers window shows it: ID, TAG, TIPO, "
+         "PRESET, BASE, ENVIAR (SIM or NAO), tab-separated",
+         &runTimers},
+        {"counters", "counters FILE.vlp  the counters table: ID, TIPO, PRESET, tab-separated",
+         &runCounters},
+        {"presets",
+         "presets FILE.vlp  the preset lines of a download compile, in download order; 1 if "
+         "refused",
+         &runPresets},
 #ifdef VELMORA_LINK_COMMANDS
         {"print",
          "print FILE.vlp --out OUT.pdf [--ladder] [--hmi] [--symbols] [options]  the printouts "

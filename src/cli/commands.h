@@ -47,6 +47,9 @@ int runRebuild(Context& ctx);
 int runSymbols(Context& ctx);
 int runRecipes(Context& ctx);
 int runWatch(Context& ctx);
+int runTimers(Context& ctx);
+int runCounters(Context& ctx);
+int runPresets(Context& ctx);
 
 // The frame of "CODE [BYTE...]" arguments (code decimal, bytes hex); nothing after printing why.
 std::optional<Bytes> commandFrame(Context& ctx, const char* usage);

@@ -44,9 +44,11 @@ public:
             ws_.timerWindow.mudou();
         }
         if (!ok) {
+            // termina() ends this procedure object: nothing of it is used after.
+            Workspace& ws = ws_;
             link.termina();
-            if (ws_.linkView.prompts != nullptr) {
-                ws_.linkView.prompts->error(ws_.language.text(msg::kTimersAnswerNotUnderstood));
+            if (ws.linkView.prompts != nullptr) {
+                ws.linkView.prompts->error(ws.language.text(msg::kTimersAnswerNotUnderstood));
             }
             return;
         }
