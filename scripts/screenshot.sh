@@ -15,7 +15,8 @@
 # (erase-window.png), the progress window of a transfer (transfer-progress.png), the print dialog's three
 # pages (print-dialog-*.png), and page 1 of an example's ladder printout (print-ladder-page1.png,
 # written by velmora-cli print and rendered by pdftoppm), and the symbol and
-# recipe table windows over the example tabelas.vlp (symbol-table.png, recipe-table.png).
+# recipe table windows over the example tabelas.vlp (symbol-table.png, recipe-table.png), and the
+# timers and counters window over the example temporizadores.vlp (timers-window.png).
 # Needs a release build (make build-release) and xvfb, xauth and imagemagick (make deps).
 set -euo pipefail
 cd "$(dirname "$0")/.."

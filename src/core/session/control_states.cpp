@@ -137,6 +137,8 @@ constexpr ControlRow kRows[] = {
     enabledWhen("miGerais", when({C::ProjectOpen})),
     enabledWhen("miTabeladeSimbolos", when({C::ProjectOpen})),
     enabledWhen("miTabeladeReceitas", when({C::ProjectOpen})),
+    enabledWhen("miTemporizadores", when({C::ProjectOpen})),
+    enabledWhen("miContadores", when({C::ProjectOpen})),
     // Programs and panel programs moved between projects.
     enabledWhen("miImportar", when({C::ProjectOpen})),
     enabledWhen("miImportarPrograma", when({C::ProjectOpen})),
@@ -251,7 +253,6 @@ constexpr std::string_view kNotBuilt[] = {
     "TbTabComp", "miTabeladeCompartilhamento",
     // The controller.
     "TbMonitorar", "TbPMonitorar", "miMonitorar", "mimemoriaUsada", "miConfigurarelogio",
-    "miTemporizadores", "miContadores",
     // The HMI editor's tool bar: buttons with a hint and no command.
     "TBSenha", "TbCentro", "TbEsquerda", "TbDireita"};
 

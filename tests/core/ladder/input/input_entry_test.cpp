@@ -233,6 +233,28 @@ TEST(InputEntry, DoubleClickOnTheTimersSecondCellEditsOnlyThePreset) {
     EXPECT_EQ(rig.timerChanges[0].second, "TON1001000#%T2#2500#1#1");
 }
 
+TEST(InputEntry, AnEntryLeftBeforeItsLastFieldStillTellsTheTables) {
+    for (const bool escape : {true, false}) {
+        InputRig rig;
+        rig.place(9, 1, 0);
+        rig.type("%T6 ");
+        ASSERT_TRUE(rig.input->entry().visible);
+        EXPECT_TRUE(rig.timerChanges.empty());
+        if (escape) {
+            rig.input->entryEscape();
+        } else {
+            const auto [x, y] = rig.pointAt(1, 5, 3);
+            rig.input->mouseDown(rig.geometry, MouseButton::Left, x, y);
+        }
+        ASSERT_EQ(rig.timerChanges.size(), 1u) << escape;
+        EXPECT_EQ(rig.timerChanges[0].second, rig.cellText(1, 0)) << escape;
+        EXPECT_NE(rig.timerChanges[0].second.find("#%T6#"), std::string::npos) << escape;
+        // Nothing more when the entry is already gone.
+        rig.input->entryEscape();
+        EXPECT_EQ(rig.timerChanges.size(), 1u) << escape;
+    }
+}
+
 TEST(InputEntry, PresetOverTheLimitIsRefused) {
     InputRig rig;
     rig.place(31, 1, 0);
