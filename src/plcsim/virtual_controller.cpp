@@ -56,8 +56,11 @@ std::optional<Fault> parseFault(std::string_view text) {
         {"wrong-code", Fault::Kind::WrongCode},     {"chunks", Fault::Kind::Chunks},
         {"garbage", Fault::Kind::Garbage},          {"twice", Fault::Kind::Twice},
         {"oversize", Fault::Kind::Oversize},        {"late", Fault::Kind::Late},
-        {"short", Fault::Kind::Short},
     };
+    if (text == "short") {
+        f.kind = Fault::Kind::Short;
+        return f;
+    }
     for (const auto& [name, kind] : kKinds) {
         if (text == name) {
             f.kind = kind;
