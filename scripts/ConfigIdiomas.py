@@ -711,6 +711,7 @@ ROWS = r"""
 821|Tabela de force - botão que retira todos os operandos|Retirar todos|Remove all
 822|velmora-cli force - troca concluída. [0] = operandos, [1] = pontos|Force enviado: [0] operandos, [1] pontos.|Force sent: [0] operands, [1] places.
 # 830-849: timers and counters configuration
+830|Temporizadores - resposta do controlador à leitura dos temporizadores que não pôde ser entendida (caixa de erro)|A resposta do controlador não foi entendida: a tabela de temporizadores não mudou.|The controller's answer was not understood: the timers table did not change.
 # 850-869: virtual controller
 # 870-889: printing
 870|Impressão - o documento não pôde começar (impressora ausente, arquivo que não pode ser gravado) (caixa de erro). [0] = título do documento|O documento "[0]" não pôde começar: verifique a impressora ou o arquivo de saída.|The document "[0]" could not begin: check the printer or the output file.

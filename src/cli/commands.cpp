@@ -151,6 +151,16 @@ const std::vector<Command>& commands() {
          "--frames prints the 93 and 95 frames, otherwise [link options] sends them; 1 if an "
          "entry is refused",
          &runForce},
+        {"timers",
+         "timers FILE.vlp  the timers table as the timers window shows it: ID, TAG, TIPO, "
+         "PRESET, BASE, ENVIAR (SIM or NAO), tab-separated",
+         &runTimers},
+        {"counters", "counters FILE.vlp  the counters table: ID, TIPO, PRESET, tab-separated",
+         &runCounters},
+        {"presets",
+         "presets FILE.vlp  the preset lines of a download compile, in download order; 1 if "
+         "refused",
+         &runPresets},
 #ifdef VELMORA_LINK_COMMANDS
         {"print",
          "print FILE.vlp --out OUT.pdf [--ladder] [--hmi] [--symbols] [options]  the printouts "

@@ -49,6 +49,9 @@ int runRecipes(Context& ctx);
 int runSharing(Context& ctx);
 int runWatch(Context& ctx);
 int runForce(Context& ctx);
+int runTimers(Context& ctx);
+int runCounters(Context& ctx);
+int runPresets(Context& ctx);
 
 // The frame of "CODE [BYTE...]" arguments (code decimal, bytes hex); nothing after printing why.
 std::optional<Bytes> commandFrame(Context& ctx, const char* usage);

@@ -5,6 +5,7 @@
 #include "core/comm/monitoring.h"
 #include "core/comm/procedimento.h"
 #include "core/comm/procedures.h"
+#include "core/comm/timer_window.h"
 #include "core/hmi/editor.h"
 #include "core/ladder/editing/clipboard.h"
 #include "core/ladder/editing/edit_history.h"
@@ -43,6 +44,7 @@ struct Workspace {
     bool thickLines = false;
     comm::Monitoring monitor{operands.map}; // watch list, value table and the monitoring cycle
     comm::Forcing forcing{operands.map};    // the force list and its exchange
+    comm::TimerWindow timerWindow; // the timers window's edited table, changed rows, update
 };
 
 } // namespace velmora

@@ -50,7 +50,7 @@ constexpr const char* kUsage =
     "  --dump          prints the state after every command carried out: run, clock, header,\n"
     "                  a line per code line and per page (hex), then end\n"
     "  --baud N        holds each answer for the wire time of the request and the answer\n"
-    "  --fault ...     silence, lost-answer, bad-checksum, bad-end, wrong-code, chunks,\n"
+    "  --fault ...     silence, lost-answer, bad-checksum, bad-end, wrong-code, short, chunks,\n"
     "                  garbage, twice, oversize, late[=MS] (default 1500); on command CMD,\n"
     "                  from its N-th frame, COUNT times (0: for ever)\n"
     "  --map FILE      the memory map the addresses follow (default: the shipped Enderecos.txt)\n"

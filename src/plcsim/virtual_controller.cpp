@@ -58,6 +58,10 @@ std::optional<Fault> parseFault(std::string_view text) {
         {"garbage", Fault::Kind::Garbage},          {"twice", Fault::Kind::Twice},
         {"oversize", Fault::Kind::Oversize},        {"late", Fault::Kind::Late},
     };
+    if (text == "short") {
+        f.kind = Fault::Kind::Short;
+        return f;
+    }
     for (const auto& [name, kind] : kKinds) {
         if (text == name) {
             f.kind = kind;
@@ -445,6 +449,13 @@ void VirtualController::handle(const comm::FrameEvent& frame) {
         return;
     }
     Bytes& a = *answer;
+    if (has(Fault::Kind::Short) && a.size() > 8) {
+        a.erase(a.end() - 3);
+        const std::size_t length = a.size() - 7;
+        a[3] = static_cast<std::uint8_t>(length >> 8);
+        a[4] = static_cast<std::uint8_t>(length & 0xFF);
+        a[a.size() - 2] = comm::XorQuadro(std::span(a).subspan(5, a.size() - 7));
+    }
     if (has(Fault::Kind::WrongCode)) {
         a[5] = static_cast<std::uint8_t>(a[5] + 3);
         a[a.size() - 2] = comm::XorQuadro(std::span(a).subspan(5, a.size() - 7));

@@ -34,6 +34,7 @@ struct Fault {
         Twice,       // the answer twice in one write
         Oversize,    // a header announcing length 300 comes first
         Late,        // the answer waits `lateMs`
+        Short,       // the answer lacks its last data byte (length and checksum fit)
     };
     Kind kind = Kind::Silence;
     std::optional<int> command;

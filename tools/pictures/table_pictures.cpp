@@ -66,6 +66,12 @@ void shootTableWindows(const QString& folder, const std::filesystem::path& shipp
     require(!window.workspace().project.symbols.rows.empty(), "tabelas.vlp not opened");
     shootModal(window, "miTabeladeSimbolos", folder + "/symbol-table.png");
     shootModal(window, "miTabeladeReceitas", folder + "/recipe-table.png");
+    // The timers and counters window over the example temporizadores.vlp.
+    const std::filesystem::path timers = shippedData / "examples" / "temporizadores.vlp";
+    window.runProjectCommand(
+        [&timers](project::ProjectEnv& env) { return project::CarregaNoWorkspace(env, timers); });
+    require(window.workspace().project.timers.rows.size() == 2, "temporizadores.vlp not opened");
+    shootModal(window, "miTemporizadores", folder + "/timers-window.png");
 }
 
 } // namespace velmora::pictures

@@ -2,7 +2,7 @@
 
 #include "core/compiler/expression_text.h"
 
-#include <array>
+#include <algorithm>
 #include <string_view>
 
 namespace velmora::comm {
@@ -11,6 +11,14 @@ namespace {
 
 using compiler::ArgumentoExpressao;
 using compiler::NomeFuncao;
+
+// The number a line names: its k-th parameter when that is a run of digits, else nothing (a
+// line with fewer parameters, as decoded code may hold, adds no row).
+bool numberParameter(const std::string& line, int k, std::string& out) {
+    out = ArgumentoExpressao(line, k);
+    return !out.empty() && out.size() <= 5 &&
+           std::all_of(out.begin(), out.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 template <typename Table> void keepOneRow(Table& table) {
     if (table.rows.empty()) {
@@ -27,15 +35,20 @@ void TabelasDoCodigo(const std::vector<std::string>& lines, TimersTable& timers,
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
         const std::string& line = lines[i];
         const std::string name = NomeFuncao(line);
+        std::string n;
         if (name == "COUNTERUP" || name == "COUNTERDO") {
-            counters.rows.push_back({ArgumentoExpressao(line, 3),
-                                     name == "COUNTERUP" ? "Contador UP" : "Contador Down", "",
-                                     ""});
+            if (numberParameter(line, 3, n)) {
+                counters.rows.push_back(
+                    {n, name == "COUNTERUP" ? "Contador UP" : "Contador Down", "", ""});
+            }
         } else if (name == "COUNTERUD") {
-            counters.rows.push_back({ArgumentoExpressao(line, 5), "Contador Up-Down", "", ""});
-        } else if (name == "TIMERON" || name == "TIMEROFF" || name == "TIMERP") {
+            if (numberParameter(line, 5, n)) {
+                counters.rows.push_back({n, "Contador Up-Down", "", ""});
+            }
+        } else if ((name == "TIMERON" || name == "TIMEROFF" || name == "TIMERP") &&
+                   numberParameter(line, 2, n)) {
             TimerRow row;
-            row.id = ArgumentoExpressao(line, 2);
+            row.id = n;
             row.kind = name == "TIMERON" ? "TON" : (name == "TIMEROFF" ? "TOFF" : "TP");
             row.send = true;
             timers.rows.push_back(row);
@@ -45,16 +58,15 @@ void TabelasDoCodigo(const std::vector<std::string>& lines, TimersTable& timers,
     keepOneRow(counters);
 }
 
-namespace {
-constexpr std::array<std::string_view, 4> kBaseTexts{"1s", "0.1s", "0.01s", "0.001s"};
-} // namespace
-
 void GravaValoresTemporizador(TimersTable& timers, std::string_view number, std::uint16_t base,
                               std::uint16_t preset) {
-    const unsigned code = base & 0xFFu;
+    // %Tn.B is one byte: the high byte of the word is the next timer's base.
+    const std::string_view text = timerBaseTextOfCode(base & 0xFFu);
     for (auto& row : timers.rows) {
         if (row.id == number) {
-            row.base = code < kBaseTexts.size() ? std::string(kBaseTexts[code]) : std::string();
+            if (!text.empty()) {
+                row.base = std::string(text);
+            }
             row.preset = std::to_string(preset);
         }
     }
@@ -70,7 +82,6 @@ void GravaPresetContador(CountersTable& counters, std::string_view number, std::
 
 void AplicaLinhasDeConfiguracao(const std::vector<std::string>& lines, TimersTable& timers,
                                 CountersTable& counters) {
-    static constexpr std::array<std::string_view, 4> kBases{"1s", "0.1s", "0.01s", "0.001s"};
     for (const auto& line : lines) {
         const std::string name = NomeFuncao(line);
         const std::string n = ArgumentoExpressao(line, 1);
@@ -85,8 +96,11 @@ void AplicaLinhasDeConfiguracao(const std::vector<std::string>& lines, TimersTab
                 }
                 if (name == "TIMERP") {
                     row.preset = value;
-                } else if (value.size() == 1 && value[0] >= '0' && value[0] <= '3') {
-                    row.base = std::string(kBases[static_cast<std::size_t>(value[0] - '0')]);
+                } else if (value.size() == 1 && value[0] >= '0' && value[0] <= '9') {
+                    const std::string_view text = timerBaseTextOfCode(value[0] - '0');
+                    if (!text.empty()) {
+                        row.base = std::string(text);
+                    }
                 }
             }
         } else if (name == "COUNTERP") {

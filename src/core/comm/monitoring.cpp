@@ -209,6 +209,15 @@ std::optional<std::uint16_t> Monitoring::valueAt(std::uint16_t address) const {
     return values_[address];
 }
 
+bool Monitoring::gravaValor(std::int64_t address, std::uint16_t value) {
+    if (address < 0 || address >= static_cast<std::int64_t>(kAddressSpace)) {
+        return false;
+    }
+    values_[static_cast<std::size_t>(address)] = value;
+    received_[static_cast<std::size_t>(address)] = true;
+    return true;
+}
+
 void Monitoring::clearValues() {
     std::fill(values_.begin(), values_.end(), 0);
     std::fill(received_.begin(), received_.end(), false);

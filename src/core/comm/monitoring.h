@@ -97,6 +97,9 @@ public:
     bool LeValores(const FrameEvent& answer, const std::vector<Observado>& sent);
     // The value at an address, once an answer has carried it.
     std::optional<std::uint16_t> valueAt(std::uint16_t address) const;
+    // Writes a value into the value table; an address outside it (below 0 or past 0xFFFF) is
+    // ignored. False when ignored.
+    bool gravaValor(std::int64_t address, std::uint16_t value);
     void clearValues();
 
     // --- the procedure

@@ -4,23 +4,10 @@
 #include "core/text/strings.h"
 
 #include <algorithm>
-#include <array>
 
 namespace velmora::comm {
 
 namespace {
-
-struct Base {
-    std::string_view field;
-    std::string_view text;
-    std::string_view lineCode; // the TIMERB line counts from 0
-};
-constexpr std::array<Base, 4> kBases = {{
-    {"1", "1s", "0"},
-    {"2", "0.1s", "1"},
-    {"3", "0.01s", "2"},
-    {"4", "0.001s", "3"},
-}};
 
 bool isTimerFirstCell(std::string_view t) {
     const std::string_view head = t.substr(0, 4);
@@ -57,12 +44,25 @@ void addOnceIgnoreCase(std::vector<std::string>& list, const std::string& line) 
 } // namespace
 
 std::string_view timerBaseText(std::string_view field3) {
-    for (const auto& b : kBases) {
+    for (const auto& b : kTimerBases) {
         if (b.field == field3) {
             return b.text;
         }
     }
     return {};
+}
+
+std::string_view timerBaseTextOfCode(unsigned code) {
+    return code < kTimerBases.size() ? kTimerBases[code].text : std::string_view{};
+}
+
+const TimerBase* timerBaseOfText(std::string_view text) {
+    for (const auto& b : kTimerBases) {
+        if (b.text == text) {
+            return &b;
+        }
+    }
+    return nullptr;
 }
 
 std::string_view timerKindText(std::string_view code) {
@@ -152,11 +152,8 @@ TimerLines LinhasTemporizadores(TimersTable& table, const ladder::TPrograma& pro
             continue;
         }
         addOnceIgnoreCase(lines.presets, "TIMERP(" + n + "," + row.preset + ")");
-        for (const auto& b : kBases) {
-            if (b.text == row.base) {
-                addOnceIgnoreCase(lines.presets,
-                                  "TIMERB(" + n + "," + std::string(b.lineCode) + ")");
-            }
+        if (const TimerBase* b = timerBaseOfText(row.base)) {
+            addOnceIgnoreCase(lines.presets, "TIMERB(" + n + "," + std::to_string(b->code) + ")");
         }
     }
     return lines;

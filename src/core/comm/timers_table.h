@@ -5,6 +5,8 @@
 
 #include "core/ladder/model/program.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -42,8 +44,27 @@ struct TimersTable {
 // The symbol of an operand, or the operand itself when it has none.
 using SymbolLookup = std::function<std::string(std::string_view operand)>;
 
+// The one time-base table, every direction: the base text, the cell's field 3 ("1" ... "4")
+// and the code the controller holds at %Tn.B, which the download's "TIMERB" line writes, the
+// read-back and the upload read and the update window writes into the value table (0 ... 3).
+struct TimerBase {
+    std::string_view text;
+    std::string_view field;
+    std::uint8_t code;
+};
+inline constexpr std::array<TimerBase, 4> kTimerBases = {{
+    {"1s", "1", 0},
+    {"0.1s", "2", 1},
+    {"0.01s", "3", 2},
+    {"0.001s", "4", 3},
+}};
+
 // Base text of a cell's field 3 ("1" ... "4"); empty for any other value.
 std::string_view timerBaseText(std::string_view field3);
+// Base text of a controller code (0 ... 3); empty for any other value.
+std::string_view timerBaseTextOfCode(unsigned code);
+// The entry of a base text; nullptr for any other text.
+const TimerBase* timerBaseOfText(std::string_view text);
 // TIPO text of a timer code ("TON" -> "TON", "TOF" -> "TOFF", "TPP" -> "TP"); empty otherwise.
 std::string_view timerKindText(std::string_view code);
 

@@ -403,6 +403,8 @@ void Upload::finish(ControleLink& link) {
     p.record.program(1).setName(programName);
     p.hmi = std::move(panel.program);
     p.hmiStrings = strings;
+    p.timers = timers_;
+    p.counters = counters_;
     auto& cfg = p.record.config;
     cfg.enderecoRS232 = header_.rs232Address;
     cfg.protocoloRS232 = header_.rs232Protocol;

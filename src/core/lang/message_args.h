@@ -159,6 +159,7 @@ inline constexpr int kForcePlacesFull = 813; // [0] most places, [1] operand
 inline constexpr int kForceNoCompile = 814;  // [0] the compile's message
 inline constexpr int kForceSent = 822;       // [0] operands, [1] places
 // 830-849: timers and counters configuration
+inline constexpr int kTimersAnswerNotUnderstood = 830;
 // 850-869: virtual controller
 // 870-889: printing
 inline constexpr int kPrintCannotBegin = 870;    // [0] document title

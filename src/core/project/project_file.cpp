@@ -304,6 +304,14 @@ LoadResult parseProjectFile(std::string_view bytes, const std::filesystem::path&
         if (!readSectioned(split, path, fresh, freshEdited, result)) {
             return result;
         }
+        // The file has no section for the timers and counters tables: the ladder's own cells
+        // fill them, in the order the load met them.
+        for (const auto& cell : result.ladder.timerCells) {
+            comm::RegistraTemporizador(fresh.timers, cell);
+        }
+        for (const auto& cell : result.ladder.counterCells) {
+            comm::RegistraContador(fresh.counters, cell);
+        }
         FileReport side = readSideFiles(path, fresh);
         if (!side.ok) {
             result.notices = std::move(side.notices);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/comm/counters_table.h"
 #include "core/comm/sharing_table.h"
+#include "core/comm/timers_table.h"
 #include "core/hmi/hmi_program.h"
 #include "core/ladder/model/program.h"
 #include "core/project/config_geral.h"
@@ -67,6 +69,10 @@ struct Project {
     tables::HmiStringTable hmiStrings;
     tables::RecipeGrid recipes;
     comm::SharingTable sharing;
+    // One row per timer and per counter of the ladder: filled by registration at the open,
+    // followed by the editor, changed by the timer window's OK and by an upload.
+    comm::TimersTable timers;
+    comm::CountersTable counters;
     std::vector<ForeignSection> foreignSections;
     // An "ML" project of the older layout keeps its instruction list in a side file.
     std::vector<std::string> instructionList;

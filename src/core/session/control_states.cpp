@@ -163,6 +163,8 @@ constexpr ControlRow kRows[] = {
     enabledWhen("miTabeladeSimbolos", when({C::ProjectOpen})),
     enabledWhen("miTabeladeReceitas", when({C::ProjectOpen})),
     enabledWhen("miTabeladeCompartilhamento", when({C::ProjectOpen})),
+    enabledWhen("miTemporizadores", when({C::ProjectOpen})),
+    enabledWhen("miContadores", when({C::ProjectOpen})),
     // Programs and panel programs moved between projects.
     enabledWhen("miImportar", when({C::ProjectOpen})),
     enabledWhen("miImportarPrograma", when({C::ProjectOpen})),
@@ -277,7 +279,7 @@ constexpr std::string_view kNotBuilt[] = {
     // Search and replace.
     "miBuscaInstrucao", "miProximaBuscaIbstrucao",
     // The controller.
-    "mimemoriaUsada", "miTemporizadores", "miContadores",
+    "mimemoriaUsada",
     // The HMI editor's tool bar: buttons with a hint and no command.
     "TBSenha", "TbCentro", "TbEsquerda", "TbDireita"};
 

@@ -1,6 +1,7 @@
 #include "gui/ladder/ladder_input.h"
 #include "gui/ladder/frm_bloco_pid.h"
 
+#include "core/comm/timer_window.h"
 #include "core/compiler/validation.h"
 #include "core/ladder/editing/logic_commands.h"
 #include "core/ladder/input/editor_binding.h"
@@ -186,6 +187,10 @@ InputHooks LadderInput::hooks() {
     // A double click while monitoring stops it at once, before the logic opens.
     h.monitoringRunning = [this] { return window_.workspace().monitor.running(); };
     h.stopMonitoring = [this] { window_.workspace().monitor.paraJa(); };
+    h.timersChanged = [this](const std::string& before, const std::string& after) {
+        project::Project& p = window_.workspace().project;
+        comm::AcompanhaTemporizador(p.timers, p.counters, before, after);
+    };
     // A click that changes nothing still moves the cursor highlight from where it was.
     h.click = [this, click = std::move(h.click)](CellPosition cell) {
         EditorState& state = window_.workspace().ladderEditor;

@@ -38,6 +38,20 @@ InputResult InputController::mouseMove(const LadderGeometry& g, int x, int y) {
     return {};
 }
 
+void InputController::endEntryChain() {
+    // Fields already entered stay in the cell: the table follows them even when the entry
+    // ends without its last field.
+    if (entryBefore_ && entry_.kind != nullptr && hooks_.timersChanged &&
+        (entry_.kind->family == Family::Timer || entry_.kind->family == Family::Counter)) {
+        const std::string& now =
+            env_.session.workingCopy.element(entry_.origin.column, entry_.origin.row).text;
+        if (now != *entryBefore_) {
+            hooks_.timersChanged(*entryBefore_, now);
+        }
+    }
+    entryBefore_.reset();
+}
+
 void InputController::hideEntry(InputResult& result) {
     if (entry_.visible) {
         result.entryChanged = true;
@@ -56,6 +70,7 @@ InputResult InputController::mouseDown(const LadderGeometry& g, MouseButton butt
         }
         // Both go, and the press is then handled once: handling it again while the memo
         // stayed visible would never end.
+        endEntryChain();
         hideEntry(result);
         result.hideMemo = memoVisible;
         result.view.redrawOpenLogic = true;
@@ -394,6 +409,9 @@ InputResult InputController::entryEnter(std::string_view shown) {
         return result;
     }
     TCelula& first = env_.session.workingCopy.element(entry_.origin.column, entry_.origin.row);
+    if (!entryBefore_) {
+        entryBefore_ = first.text;
+    }
     first.set(TrocaCampo(first.text, field, value));
     result.view.redrawOpenLogic = true;
     moveCursorDown();
@@ -415,10 +433,13 @@ InputResult InputController::entryEnter(std::string_view shown) {
             pid.set(*changed);
         }
     }
+    const std::string before = entryBefore_.value_or("");
+    entryBefore_.reset();
     if ((routine == FieldRoutine::Timer || routine == FieldRoutine::Counter ||
          routine == FieldRoutine::FastCounter) &&
         hooks_.timersChanged) {
-        hooks_.timersChanged();
+        hooks_.timersChanged(before,
+                             env_.session.workingCopy.element(origin.column, origin.row).text);
     }
     return result;
 }
@@ -430,6 +451,7 @@ InputResult InputController::entryEscape() {
     if (!entry_.visible) {
         return result;
     }
+    endEntryChain();
     hideEntry(result);
     env_.placing = false;
     result.view.redrawOpenLogic = true;

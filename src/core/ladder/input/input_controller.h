@@ -64,8 +64,9 @@ struct InputHooks {
     // open logic, which the block number's uniqueness check needs); the changed text, or nothing.
     std::function<std::optional<std::string>(const std::string& firstCell, CellPosition at)>
         pidDialog;
-    // A timer or counter was entered or changed: the timers and counters table follows.
-    std::function<void()> timersChanged;
+    // A timer or counter was entered or changed: the timers and counters table follows. Gets
+    // the element's first-cell text before the change and after it.
+    std::function<void(const std::string& before, const std::string& after)> timersChanged;
     std::function<bool()> monitoringRunning;
     std::function<void()> stopMonitoring;
     // Whether the ladder page is the page shown; unset: it is.
@@ -192,6 +193,7 @@ private:
     void openEntry(CellPosition origin, const ElementKind& kind, int field, bool placing,
                    std::string text, InputResult& result);
     void hideEntry(InputResult& result);
+    void endEntryChain();
     void moveCursorDown();
     // Steps of keyDown: an arrow key, and Enter on the drawing.
     void moveCursor(int dc, int dr, InputResult& result);
@@ -210,6 +212,8 @@ private:
     std::optional<CellPosition> firstCorner_;
     EntryView entry_;
     std::string typed_;
+    // The first cell as it was when the entry of an element's fields began.
+    std::optional<std::string> entryBefore_;
 };
 
 } // namespace velmora::ladder

@@ -309,6 +309,7 @@ InputResult InputController::recode(std::string_view code) {
     if (at->kind == kind) {
         return result;
     }
+    const std::string before = wc.element(at->column, at->row).text;
     // The same family: the code of every cell changes; cells the new kind lacks are emptied.
     for (int p = 1; p <= at->kind->cellCount; ++p) {
         TCelula& cell = at->kind->shape == Shape::Horizontal
@@ -344,7 +345,7 @@ InputResult InputController::recode(std::string_view code) {
     }
     if (kind->family == Family::Timer || kind->family == Family::Counter) {
         if (hooks_.timersChanged) {
-            hooks_.timersChanged();
+            hooks_.timersChanged(before, wc.element(at->column, at->row).text);
         }
     }
     result.view.redrawOpenLogic = true;
@@ -379,9 +380,10 @@ InputResult InputController::presetItem() {
         env_.prompts.information(env_.language.text(kMsgPresetNotNumber));
         return result;
     }
+    const std::string before = first.text;
     first.set(TrocaCampo(first.text, 2, value));
     if (hooks_.timersChanged) {
-        hooks_.timersChanged();
+        hooks_.timersChanged(before, first.text);
     }
     result.view.redrawOpenLogic = true;
     result.drawCursor = true;
@@ -396,9 +398,10 @@ InputResult InputController::baseItem(std::string_view value) {
         return result;
     }
     TCelula& first = wc.element(at->column, at->row);
+    const std::string before = first.text;
     first.set(TrocaCampo(first.text, 3, value));
     if (hooks_.timersChanged) {
-        hooks_.timersChanged();
+        hooks_.timersChanged(before, first.text);
     }
     result.view.redrawOpenLogic = true;
     result.drawCursor = true;

@@ -32,6 +32,10 @@ TEST(InputEntry, TimerPlacedByClickAsksNumberThenPresetAndTakesItsBaseFromTheMen
 
     r = rig.type("P:=  150");
     EXPECT_EQ(rig.cellText(1, 0), "TON1001000#%T5#150#1#1");
+    // One call for the whole placement: its "before" is the cell before the number went in.
+    ASSERT_EQ(rig.timerChanges.size(), 1u);
+    EXPECT_EQ(rig.timerChanges[0].first.find("%T5"), std::string::npos);
+    EXPECT_EQ(rig.timerChanges[0].second, "TON1001000#%T5#150#1#1");
     EXPECT_FALSE(rig.input->entry().visible);
     EXPECT_TRUE(r.entryChanged);
     EXPECT_EQ(r.view.keyPreview, ViewUpdate::KeyPreview::On);
@@ -223,6 +227,32 @@ TEST(InputEntry, DoubleClickOnTheTimersSecondCellEditsOnlyThePreset) {
     EXPECT_EQ(rig.cellText(3, 0), "TON1001000#%T2#2500#1#1");
     EXPECT_FALSE(rig.input->entry().visible);
     EXPECT_EQ(rig.timersChanged, 1);
+    // The tables follow with the text before the entry and after it.
+    ASSERT_EQ(rig.timerChanges.size(), 1u);
+    EXPECT_EQ(rig.timerChanges[0].first, "TON1001000#%T2#10#1#1");
+    EXPECT_EQ(rig.timerChanges[0].second, "TON1001000#%T2#2500#1#1");
+}
+
+TEST(InputEntry, AnEntryLeftBeforeItsLastFieldStillTellsTheTables) {
+    for (const bool escape : {true, false}) {
+        InputRig rig;
+        rig.place(9, 1, 0);
+        rig.type("%T6 ");
+        ASSERT_TRUE(rig.input->entry().visible);
+        EXPECT_TRUE(rig.timerChanges.empty());
+        if (escape) {
+            rig.input->entryEscape();
+        } else {
+            const auto [x, y] = rig.pointAt(1, 5, 3);
+            rig.input->mouseDown(rig.geometry, MouseButton::Left, x, y);
+        }
+        ASSERT_EQ(rig.timerChanges.size(), 1u) << escape;
+        EXPECT_EQ(rig.timerChanges[0].second, rig.cellText(1, 0)) << escape;
+        EXPECT_NE(rig.timerChanges[0].second.find("#%T6#"), std::string::npos) << escape;
+        // Nothing more when the entry is already gone.
+        rig.input->entryEscape();
+        EXPECT_EQ(rig.timerChanges.size(), 1u) << escape;
+    }
 }
 
 TEST(InputEntry, PresetOverTheLimitIsRefused) {

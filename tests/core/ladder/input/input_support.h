@@ -41,6 +41,7 @@ struct InputRig {
     LadderGeometry geometry = baseGeometry(OperandDisplay::Endereco);
     int validations = 0;
     int timersChanged = 0;
+    std::vector<std::pair<std::string, std::string>> timerChanges; // before, after
     std::vector<MarkedArea> areas; // as the view was asked to show them
     bool ladderPageShown = true;
     std::unique_ptr<InputController> input;
@@ -60,7 +61,10 @@ struct InputRig {
                 return EditorContext{session, state, prompts, language};
             },
             view);
-        hooks.timersChanged = [this] { ++timersChanged; };
+        hooks.timersChanged = [this](const std::string& before, const std::string& after) {
+            ++timersChanged;
+            timerChanges.push_back({before, after});
+        };
         hooks.ladderPageShown = [this] { return ladderPageShown; };
         InputEnvironment env{session,
                              cursor,
