@@ -284,10 +284,9 @@ TEST(Watch, TwentyCyclesOverASocatPtyPairSeeAChangeFromTheNextCycleOn) {
         QThread::msleep(300);
         // Part way through the polling.
         QTimer::singleShot(1500, [&sim] { sim.write("%MW8=300\n%I0.3=0\n"); });
-        const test::Run r =
-            run(withShippedData({"watch", "%MW8", "%I0.3", "--cycles", "20", "--port", a.string(),
-                                 "--pacing", "0"},
-                                dir.path()));
+        const test::Run r = run(withShippedData(
+            {"watch", "%MW8", "%I0.3", "--cycles", "20", "--port", a.string(), "--pacing", "0"},
+            dir.path()));
         EXPECT_EQ(r.status, 0) << r.err;
         sim.kill();
         sim.waitForFinished(5000);
