@@ -4,7 +4,11 @@
 #include <QSerialPort>
 
 #include <algorithm>
-#include <chrono>
+#include <cerrno>
+#include <cstring>
+
+#include <poll.h>
+#include <unistd.h>
 
 namespace velmora::adapters {
 
@@ -58,6 +62,7 @@ bool SerialLink::open() {
     unwritten_ = 0;
     endsQueued_ = 0;
     stopping_ = false;
+    fd_ = static_cast<int>(port_->handle());
     writer_ = std::thread([this] { writerLoop(); });
     return true;
 }
@@ -123,17 +128,66 @@ void SerialLink::writerLoop() {
                 this, [this, job] { writeNow(job, true); }, Qt::QueuedConnection);
             continue;
         }
-        for (std::size_t i = 0; i < job.size(); ++i) {
-            const bool last = i + 1 == job.size();
-            QMetaObject::invokeMethod(
-                this, [this, b = job[i], last] { writeNow(Bytes{b}, last); }, Qt::QueuedConnection);
-            const auto until = std::chrono::steady_clock::now() +
-                               std::chrono::nanoseconds(pacingNanoseconds(pacing, i + 1));
-            std::unique_lock lock(mutex_);
-            if (wake_.wait_until(lock, until, [this] { return stopping_; })) {
+        // Paced bytes go straight to the device from this thread, so that each pause is the
+        // pause asked for and not a trip through the user-interface thread's event queue.
+        std::string failure;
+        for (std::size_t i = 0; i < job.size() && failure.empty(); ++i) {
+            failure = writeByte(job[i]);
+            if (!pause(std::chrono::nanoseconds(pacingNanoseconds(pacing, i + 1)))) {
                 return;
             }
         }
+        QMetaObject::invokeMethod(
+            this,
+            [this, failure] {
+                if (!failure.empty()) {
+                    error_ = failure;
+                    failed(failure);
+                } else if (port_->isOpen()) {
+                    sent();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+bool SerialLink::pause(std::chrono::nanoseconds length) {
+    // A sleep overshoots a pause of a tenth of a millisecond by as much again, so the writer
+    // sleeps only through the part of a pause well above that and waits out the rest awake,
+    // as the counting loop of the controller's own tools does.
+    constexpr auto kAwake = std::chrono::microseconds(150);
+    const auto until = std::chrono::steady_clock::now() + length;
+    if (length > kAwake) {
+        std::unique_lock lock(mutex_);
+        if (wake_.wait_until(lock, until - kAwake, [this] { return stopping_.load(); })) {
+            return false;
+        }
+    }
+    while (std::chrono::steady_clock::now() < until) {
+        if (stopping_) {
+            return false;
+        }
+    }
+    return !stopping_;
+}
+
+std::string SerialLink::writeByte(std::uint8_t byte) const {
+    for (;;) {
+        const ssize_t n = ::write(fd_, &byte, 1);
+        if (n == 1) {
+            return {};
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p{fd_, POLLOUT, 0};
+            if (::poll(&p, 1, 1000) > 0) {
+                continue;
+            }
+            return "the port takes no more bytes";
+        }
+        return n < 0 ? std::strerror(errno) : "the port took nothing";
     }
 }
 

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -17,8 +19,8 @@ namespace velmora::adapters {
 
 // The link over a serial device (any device path, a pseudo-terminal included): 115200 baud,
 // 8N1, no flow control, DTR and RTS off. With pacing, a writer thread private to the link
-// measures the pause after each byte and hands the bytes one at a time to the port on the
-// user-interface thread, which never sleeps.
+// writes the bytes one at a time to the device and pauses after each; the user-interface
+// thread never sleeps and hears of the end of the write (or its failure) through its queue.
 class SerialLink final : public QObject, public Link {
     Q_OBJECT
 public:
@@ -36,6 +38,10 @@ private:
     void writerLoop();
     void stopWriter();
     void writeNow(const Bytes& bytes, bool last);
+    // One byte to the device from the writer thread: empty when written, else the reason.
+    std::string writeByte(std::uint8_t byte) const;
+    // The pause after a paced byte; false when the writer is being stopped.
+    bool pause(std::chrono::nanoseconds length);
     void checkDrained();
     void portError();
 
@@ -46,11 +52,12 @@ private:
     qint64 unwritten_ = 0;
     int endsQueued_ = 0;
 
+    int fd_ = -1; // the open device, for the writer thread
     std::thread writer_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Bytes> jobs_;
-    bool stopping_ = false;
+    std::atomic<bool> stopping_ = false;
 };
 
 // The pause after byte i (1-based) of a write for a pacing count: c x 0.5 ns, three times

@@ -6,6 +6,7 @@
 #include "core/hmi/hmi_image.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <charconv>
 #include <cstdio>
@@ -394,8 +395,22 @@ std::size_t VirtualController::stringTableSize() const {
     return header ? header->stringsSize : 0;
 }
 
+std::int64_t VirtualController::lineNow() const {
+    if (lineClock) {
+        return lineClock();
+    }
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 void VirtualController::receive(const Bytes& chunk) {
+    if (baud_ > 0 && !inFrame_) {
+        frameStartUs_ = lineNow();
+        inFrame_ = true;
+    }
     for (const auto& e : parser_.feed(chunk)) {
+        inFrame_ = false;
         if (trace) {
             if (!e.frame.empty()) {
                 trace("< " + comm::hexPairs(e.frame));
@@ -479,9 +494,13 @@ void VirtualController::handle(const comm::FrameEvent& frame) {
     }
     const bool chunks = has(Fault::Kind::Chunks);
     if (baud_ > 0) {
-        // The request and the answer on the wire, 10 bits a byte, rounded up to a millisecond.
-        const auto bits = 10 * static_cast<long long>(frame.frame.size() + out.size());
-        lateMs += static_cast<int>((bits * 1000 + baud_ - 1) / baud_);
+        // The request and the answer on the wire, 10 bits a byte, from the request's first
+        // byte; what is left of it is held, rounded up to a millisecond.
+        const auto bits = 10 * static_cast<std::int64_t>(frame.frame.size() + out.size());
+        const std::int64_t left = frameStartUs_ + (bits * 1000000 + baud_ - 1) / baud_ - lineNow();
+        if (left > 0) {
+            lateMs += static_cast<int>((left + 999) / 1000);
+        }
     }
     if (has(Fault::Kind::Late) || lateMs > 0) {
         const int id = nextTimer_++;

@@ -91,8 +91,12 @@ public:
 
     void addFault(const Fault& fault) { faults_.push_back(fault); }
     // Holds each answer until the request and the answer would have crossed a line of this
-    // speed (10 bits a byte); 0 answers at once.
+    // speed (10 bits a byte), counted from the request's first byte: a request that came in
+    // slower than the line (paced) has spent its own wire time already. 0 answers at once.
     void setBaud(int baud) { baud_ = baud; }
+    // The clock that wire time is measured on, in microseconds: the steady clock unless a test
+    // sets its own.
+    std::function<std::int64_t()> lineClock;
     // For tests: an answer given instead of the controller's own (nothing: its own).
     std::function<std::optional<Bytes>(const comm::FrameEvent&)> replaceAnswer;
     // The operands' view of the memory: what command 33 reads (the map decides each address's
@@ -117,6 +121,7 @@ public:
 
 private:
     void receive(const Bytes& chunk);
+    std::int64_t lineNow() const;
     void handle(const comm::FrameEvent& frame);
     void send(const Bytes& bytes, bool oneByteAtATime);
     std::size_t stringTableSize() const; // the string size of the stored header
@@ -134,6 +139,8 @@ private:
     std::vector<Delayed> delayed_;
     int nextTimer_ = 1;
     int baud_ = 0;
+    std::int64_t frameStartUs_ = 0; // when the first byte of the frame being received came
+    bool inFrame_ = false;
     // Upload cursors: code line, page, byte of the string table, recipe row.
     std::size_t lineCursor_ = 0, pageCursor_ = 0, stringCursor_ = 0, rowCursor_ = 0;
     std::size_t sentStrings_ = 0; // bytes of the strings the last 83 gave

@@ -182,20 +182,33 @@ TEST(ControllerTransfers, TheDumpNamesWhatTheTransfersStored) {
     }
 }
 
-// With a line speed the answer waits until request and answer would have crossed the line.
+// With a line speed the answer waits until request and answer would have crossed the line,
+// counted from the request's first byte: a request that came in slowly has spent part of it.
 TEST(ControllerTransfers, AnswersWaitForTheWireTime) {
-    Wire w;
-    w.sim.setBaud(115200);
-    w.pc.write(*comm::MontaQuadro(9)); // 8 bytes in, 8 out: 160 bits, 1.39 ms
-    w.settle();
-    EXPECT_TRUE(w.answers.empty());
-    w.simTimers.advance(1);
-    w.settle();
-    EXPECT_TRUE(w.answers.empty());
-    w.simTimers.advance(1);
-    w.settle();
-    ASSERT_EQ(w.answers.size(), 1u);
-    EXPECT_EQ(w.answers[0].code(), 10);
+    const Bytes request = *comm::MontaQuadro(9); // 8 bytes in, 8 out: 160 bits, 1,389 us
+    const struct {
+        const char* name;
+        std::int64_t spentUs; // between the request's first byte and its last
+        int heldMs;           // -1: answered at once
+    } cases[] = {{"AtOnce", 0, 2}, {"Paced", 1000, 1}, {"SlowerThanTheLine", 1500, -1}};
+    for (const auto& c : cases) {
+        Wire w;
+        std::int64_t now = 5000;
+        w.sim.lineClock = [&now] { return now; };
+        w.sim.setBaud(115200);
+        w.pc.write(Bytes(request.begin(), request.begin() + 3));
+        w.settle();
+        now += c.spentUs;
+        w.pc.write(Bytes(request.begin() + 3, request.end()));
+        w.settle();
+        for (int ms = 0; ms < c.heldMs; ++ms) {
+            EXPECT_TRUE(w.answers.empty()) << c.name << " at " << ms << " ms";
+            w.simTimers.advance(1);
+            w.settle();
+        }
+        ASSERT_EQ(w.answers.size(), 1u) << c.name;
+        EXPECT_EQ(w.answers[0].code(), 10) << c.name;
+    }
 }
 
 } // namespace
