@@ -185,12 +185,12 @@ TEST(ControllerTransfers, TheDumpNamesWhatTheTransfersStored) {
 // With a line speed the answer waits until request and answer would have crossed the line,
 // counted from the request's first byte: a request that came in slowly has spent part of it.
 TEST(ControllerTransfers, AnswersWaitForTheWireTime) {
-    const Bytes request = *comm::MontaQuadro(9); // 8 bytes in, 8 out: 160 bits, 1,389 us
+    const Bytes request = *comm::MontaQuadro(9); // 9 bytes in, 9 out: 180 bits, 1,563 us
     const struct {
         const char* name;
         std::int64_t spentUs; // between the request's first byte and its last
         int heldMs;           // -1: answered at once
-    } cases[] = {{"AtOnce", 0, 2}, {"Paced", 1000, 1}, {"SlowerThanTheLine", 1500, -1}};
+    } cases[] = {{"AtOnce", 0, 2}, {"Paced", 1000, 1}, {"SlowerThanTheLine", 2000, -1}};
     for (const auto& c : cases) {
         Wire w;
         std::int64_t now = 5000;
