@@ -677,6 +677,7 @@ ROWS = r"""
 759|Tabela de compartilhamento - endereço digitado recusado (caixa de erro). [0] = texto|"[0]" não é um endereço de até quatro dígitos hexadecimais (0 a 9, A a F).|"[0]" is not an address of at most four hexadecimal digits (0 to 9, A to F).
 760|Tabela de compartilhamento - dica do botão que acrescenta uma linha (ToolButton1)|Acrescentar linha|Append row
 761|Tabela de compartilhamento - dica do botão que apaga a linha clicada (ToolButton2)|Apagar linha|Delete row
+762|Bloco PID - célula longa demais ao confirmar (caixa de erro)|A célula deste bloco PID passaria de 200 caracteres e perderia campos: ela não foi alterada.|This PID block's cell would exceed 200 characters and lose fields: it was not changed.
 # 770-789: download and upload transfers
 770|Envio - linha de preset cujo operando não tem tamanho byte ou word (envio recusado). [0] = linha, [1] = operando|A linha "[0]" não pode ser enviada: [1] não é um operando byte ou word.|Line "[0]" cannot be sent: [1] is not a byte or word operand.
 771|Envio - valor de preset que não cabe no operando (envio recusado). [0] = linha, [1] = valor, [2] = operando|A linha "[0]" não pode ser enviada: o valor [1] não cabe em [2].|Line "[0]" cannot be sent: value [1] does not fit [2].

@@ -215,6 +215,17 @@ PidResult confirmaPid(std::string_view cell, const PidBoxes& boxes,
         text = ladder::TrocaCampo(text, b + 1, value);
     }
     if (text.size() > kPidCellMax) {
+        // The cut may take what follows the thirteen fields, never one of them (a cell damaged
+        // in a file could lose its block number): such a cell is refused, not written short.
+        std::size_t end = 0;
+        for (int hashes = 0; end < text.size(); ++end) {
+            if (text[end] == '#' && ++hashes == kPidBoxes + 1) {
+                break;
+            }
+        }
+        if (end > kPidCellMax) {
+            return refuse(SEID, kMsgPidCellTooLong);
+        }
         text.resize(kPidCellMax);
     }
     PidResult r;

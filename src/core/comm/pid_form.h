@@ -34,6 +34,7 @@ enum PidBox : int {
 using PidBoxes = std::array<std::string, kPidBoxes>;
 
 inline constexpr std::size_t kPidCellMax = 200;    // the most a PID cell text holds
+inline constexpr int kMsgPidCellTooLong = 762;     // the built cell would be cut (box SEID)
 inline constexpr std::size_t kPidVariableMax = 10; // the process and control variable boxes
 
 // The fixed label of a box (Windows-1252), as the dialog shows it ("ID", "KP", ...).

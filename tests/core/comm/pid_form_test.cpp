@@ -230,6 +230,14 @@ TEST_F(PidForm, TheTextIsCutTo200Characters) {
     ASSERT_TRUE(w.accepted);
     EXPECT_EQ(w.text.size(), kPidCellMax);
     EXPECT_EQ(w.text, wide.substr(0, kPidCellMax));
+    // A header damaged in a file would push the block's own fields past the cut: refused.
+    const std::string damaged = "PID1" + std::string(250, 'X');
+    PidBoxes typed = preenchePid(std::string(kNewPid), '.');
+    typed[SEID] = "0";
+    const PidResult d = confirmaPid(damaged, typed, where);
+    EXPECT_FALSE(d.accepted);
+    EXPECT_EQ(d.message, kMsgPidCellTooLong);
+    EXPECT_TRUE(d.text.empty());
 }
 
 } // namespace
