@@ -9,7 +9,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   xvfb xauth socat imagemagick
   fonts-liberation fonts-liberation2 poppler-utils
-  dpkg-dev desktop-file-utils appstream shared-mime-info
+  dpkg-dev desktop-file-utils appstream shared-mime-info librsvg2-bin
 )
 
 missing=()
