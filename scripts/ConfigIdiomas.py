@@ -59,6 +59,9 @@ ARGUMENTS = {
     810: 3, 811: 1, 812: 1, 813: 2, 814: 1, 822: 2,
     # 830-849: timers and counters configuration
     # 850-869: virtual controller
+    # 850-855: virtual controller: run and scan
+    # 856-861: virtual controller: state file, control channel, simulate
+    # 862-865: virtual controller: panel window
     # 870-889: printing
     870: 1, 871: 1, 872: 1, 877: 2,
     # 890-899: packaging
@@ -714,6 +717,9 @@ ROWS = r"""
 # 830-849: timers and counters configuration
 830|Temporizadores - resposta do controlador à leitura dos temporizadores que não pôde ser entendida (caixa de erro)|A resposta do controlador não foi entendida: a tabela de temporizadores não mudou.|The controller's answer was not understood: the timers table did not change.
 # 850-869: virtual controller
+# 850-855: virtual controller: run and scan
+# 856-861: virtual controller: state file, control channel, simulate
+# 862-865: virtual controller: panel window
 # 870-889: printing
 870|Impressão - o documento não pôde começar (impressora ausente, arquivo que não pode ser gravado) (caixa de erro). [0] = título do documento|O documento "[0]" não pôde começar: verifique a impressora ou o arquivo de saída.|The document "[0]" could not begin: check the printer or the output file.
 871|Impressão - falha durante a impressão de um documento (caixa de erro). [0] = título do documento|A impressão do documento "[0]" falhou.|Printing the document "[0]" failed.

@@ -132,6 +132,9 @@ constexpr std::array kTable = {
     MessageArguments{msg::kForceSent, 2},
     // 830-849: timers and counters configuration
     // 850-869: virtual controller
+    // 850-855: virtual controller: run and scan
+    // 856-861: virtual controller: state file, control channel, simulate
+    // 862-865: virtual controller: panel window
     // 870-889: printing
     MessageArguments{msg::kPrintCannotBegin, 1},
     MessageArguments{msg::kPrintFailed, 1},

@@ -161,6 +161,9 @@ inline constexpr int kForceSent = 822;       // [0] operands, [1] places
 // 830-849: timers and counters configuration
 inline constexpr int kTimersAnswerNotUnderstood = 830;
 // 850-869: virtual controller
+// 850-855: virtual controller: run and scan
+// 856-861: virtual controller: state file, control channel, simulate
+// 862-865: virtual controller: panel window
 // 870-889: printing
 inline constexpr int kPrintCannotBegin = 870;    // [0] document title
 inline constexpr int kPrintFailed = 871;         // [0] document title
