@@ -1,6 +1,7 @@
 // velmora-plcsim: the virtual controller on a serial device, a pseudo-terminal it makes, or an
 // exchange folder.
 #include "plcsim/pty_link.h"
+#include "plcsim/state_file.h"
 #include "plcsim/virtual_controller.h"
 
 #include "adapters/qt_timers.h"
@@ -29,7 +30,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: velmora-plcsim (--port DEV | --pty | --exchange DIR) [--model NAME] [--trace FILE]\n"
     "                      [--dump] [--baud N] [--fault KIND[:CMD][@N][*COUNT]]...\n"
-    "                      [--map FILE] [--set OPERAND=VALUE]... [--stdin]\n\n"
+    "                      [--map FILE] [--set OPERAND=VALUE]... [--stdin] [--state FILE]\n\n"
     "The virtual controller. It answers each command with the next code: 1, 3, 29; 17 runs,\n"
     "19 and 5 stop; 35 gives the stored header (36); 37 keeps the clock's 8 bytes; 5 empties\n"
     "the header, code and pages, 39 stores the header's 64 bytes, 7 appends a code line, 25\n"
@@ -57,7 +58,12 @@ constexpr const char* kUsage =
     "  --map FILE      the memory map the addresses follow (default: the shipped Enderecos.txt)\n"
     "  --set OP=VALUE  the operand's value (%I0.3=1, %T4.V=12, %MW8=275); repeatable\n"
     "  --stdin         while running, sets each OPERAND=VALUE line read from standard input\n"
-    "                  (a line that is not one goes to standard error)\n";
+    "                  (a line that is not one goes to standard error)\n"
+    "  --state FILE    the controller's memory across restarts: read at start (a file that is\n"
+    "                  not there is a fresh controller; one that is refused is renamed\n"
+    "                  FILE.refused, its line and reason go to standard error and the\n"
+    "                  controller starts fresh), written again (atomically) after every\n"
+    "                  command that changes the run state, clock, program, memory or forces\n";
 
 } // namespace
 
@@ -66,6 +72,7 @@ int main(int argc, char** argv) {
     bool pty = false, dump = false, fromStdin = false;
     std::vector<velmora::plcsim::Fault> faults;
     std::string mapFile;
+    std::string stateFile;
     std::vector<std::pair<std::string, std::int64_t>> settings;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -93,6 +100,7 @@ int main(int argc, char** argv) {
                    (a == "--model" && value(model)) || (a == "--trace" && value(trace)) ||
                    (a == "--baud" && value(baud))) {
         } else if (a == "--map" && value(mapFile)) {
+        } else if (a == "--state" && value(stateFile)) {
         } else if (a == "--set" && value(v)) {
             const auto setting = velmora::plcsim::parseSetting(v);
             if (!setting) {
@@ -176,6 +184,32 @@ int main(int argc, char** argv) {
             traceFile << line << "\n" << std::flush;
         }
     };
+    if (!stateFile.empty()) {
+        auto read = velmora::plcsim::readStateFile(stateFile);
+        if (read.state) {
+            sim.restore(std::move(*read.state));
+        } else {
+            std::cerr << "velmora-plcsim: " << stateFile;
+            if (read.line > 0) {
+                std::cerr << ": line " << read.line;
+            }
+            std::cerr << ": " << read.reason;
+            std::error_code ec;
+            std::filesystem::rename(stateFile, stateFile + ".refused", ec);
+            if (!ec) {
+                std::cerr << "; kept as " << stateFile << ".refused";
+            }
+            std::cerr << "; the controller starts fresh\n";
+        }
+        sim.carriedOut = [&sim, stateFile](int command) {
+            if (!velmora::plcsim::changesStore(command)) {
+                return;
+            }
+            if (const auto failure = velmora::plcsim::writeStateFile(stateFile, sim.state())) {
+                std::cerr << "velmora-plcsim: " << *failure << "\n";
+            }
+        };
+    }
     if (dump) {
         sim.changed = [](const velmora::plcsim::ControllerState& state) {
             std::cout << velmora::plcsim::dumpState(state) << std::flush;

@@ -389,6 +389,11 @@ std::optional<Bytes> VirtualController::answerTo(const comm::FrameEvent& frame) 
     }
 }
 
+void VirtualController::restore(ControllerState state) {
+    state_ = std::move(state);
+    lineCursor_ = pageCursor_ = stringCursor_ = rowCursor_ = sentStrings_ = 0;
+}
+
 std::size_t VirtualController::stringTableSize() const {
     const auto frame = comm::MontaQuadro(36, state_.header);
     const auto header = comm::LeCabecalho(*frame);
@@ -459,6 +464,9 @@ void VirtualController::handle(const comm::FrameEvent& frame) {
     }
     if (answer && changed) {
         changed(state_);
+    }
+    if (answer && carriedOut) {
+        carriedOut(frame.code());
     }
     if (!answer || has(Fault::Kind::LostAnswer)) {
         return;
