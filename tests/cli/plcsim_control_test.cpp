@@ -1,0 +1,122 @@
+// velmora-plcsim --control: the program's control socket, one command a line and one answer
+// line each, driving a program downloaded through the exchange folder; the real-time scan
+// (--scan) runs it without any step.
+#include "run_cli.h"
+
+#include "support/temp_folder.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace velmora::cli::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A client of the control socket.
+class Control {
+public:
+    explicit Control(const fs::path& path) {
+        for (int i = 0; i < 100 && fd_ < 0; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un a{};
+            a.sun_family = AF_UNIX;
+            std::strncpy(a.sun_path, path.c_str(), sizeof a.sun_path - 1);
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+                fd_ = fd;
+                timeval limit{5, 0};
+                ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+            } else {
+                ::close(fd);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+    }
+    ~Control() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    bool connected() const { return fd_ >= 0; }
+    // Sends `text` and reads `lines` answer lines.
+    std::string ask(const std::string& text, int lines = 1) {
+        if (::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) !=
+            static_cast<ssize_t>(text.size())) {
+            return "(not sent)";
+        }
+        std::string out;
+        char c = 0;
+        while (lines > 0 && ::recv(fd_, &c, 1, 0) == 1) {
+            out += c;
+            lines -= c == '\n' ? 1 : 0;
+        }
+        return out;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+TEST(PlcsimControl, TheSocketDrivesTheDownloadedProgramAndTheScanRunsInRealTime) {
+    static int argc = 1;
+    static char name[] = "test_cli";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance() == nullptr) {
+        new QCoreApplication(argc, argv);
+    }
+    velmora::test::TempFolder dir{"velmora-control"};
+    const auto socket = dir.path() / "control";
+    QProcess sim;
+    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sim.start(VELMORA_PLCSIM, {"--exchange", QString::fromStdString(dir.path().string()),
+                               "--control", QString::fromStdString(socket.string())});
+    ASSERT_TRUE(sim.waitForStarted(5000));
+    Control control(socket);
+    ASSERT_TRUE(control.connected());
+    EXPECT_EQ(control.ask("status\n"), "Stop 0 0\n");
+
+    // tabelas.vlp: %Q0.0 is %I0.0 without %I0.1.
+    const auto project = dir.path() / "tabelas.vlp";
+    fs::copy_file(std::string(VELMORA_DATA_DIR) + "/examples/tabelas.vlp", project);
+    const auto r = run({"download", project.string(), "--yes", "--exchange", dir.path().string(),
+                        "--home", dir.path().string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    // Several commands in one write, answered in order; then the real-time scan.
+    EXPECT_EQ(control.ask("run\nset %I0.0 1\n\nget %X1\n", 3),
+              "ok\nok\nerror no address for %X1\n");
+    std::string q;
+    for (int i = 0; i < 100 && q != "1\n"; ++i) {
+        QThread::msleep(20);
+        q = control.ask("get %Q0.0\n");
+    }
+    EXPECT_EQ(q, "1\n");
+    const std::string status = control.ask("status\n");
+    EXPECT_EQ(status.rfind("Run ", 0), 0u) << status;
+    EXPECT_EQ(control.ask("set %I0.1 1\nstep 1\nget %Q0.0\nget %M10\n", 4).substr(0, 3), "ok\n");
+    EXPECT_EQ(control.ask("get %Q0.0\n"), "0\n");
+    EXPECT_EQ(control.ask("stop\nstatus\n", 2).substr(0, 8), "ok\nStop ");
+
+    // A second client at the same time.
+    Control other(socket);
+    ASSERT_TRUE(other.connected());
+    EXPECT_EQ(other.ask("get %I0.1\n"), "1\n");
+    sim.kill();
+    sim.waitForFinished(5000);
+}
+
+} // namespace
+} // namespace velmora::cli::test
