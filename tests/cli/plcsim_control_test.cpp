@@ -3,6 +3,7 @@
 // (--scan) runs it without any step.
 #include "run_cli.h"
 
+#include "support/control_client.h"
 #include "support/temp_folder.h"
 
 #include <QCoreApplication>
@@ -11,12 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -25,50 +20,6 @@ namespace velmora::cli::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A client of the control socket.
-class Control {
-public:
-    explicit Control(const fs::path& path) {
-        for (int i = 0; i < 100 && fd_ < 0; ++i) {
-            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            sockaddr_un a{};
-            a.sun_family = AF_UNIX;
-            std::strncpy(a.sun_path, path.c_str(), sizeof a.sun_path - 1);
-            if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
-                fd_ = fd;
-                timeval limit{5, 0};
-                ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-            } else {
-                ::close(fd);
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-        }
-    }
-    ~Control() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    bool connected() const { return fd_ >= 0; }
-    // Sends `text` and reads `lines` answer lines.
-    std::string ask(const std::string& text, int lines = 1) {
-        if (::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) !=
-            static_cast<ssize_t>(text.size())) {
-            return "(not sent)";
-        }
-        std::string out;
-        char c = 0;
-        while (lines > 0 && ::recv(fd_, &c, 1, 0) == 1) {
-            out += c;
-            lines -= c == '\n' ? 1 : 0;
-        }
-        return out;
-    }
-
-private:
-    int fd_ = -1;
-};
 
 TEST(PlcsimControl, TheSocketDrivesTheDownloadedProgramAndTheScanRunsInRealTime) {
     static int argc = 1;
@@ -84,7 +35,7 @@ TEST(PlcsimControl, TheSocketDrivesTheDownloadedProgramAndTheScanRunsInRealTime)
     sim.start(VELMORA_PLCSIM, {"--exchange", QString::fromStdString(dir.path().string()),
                                "--control", QString::fromStdString(socket.string())});
     ASSERT_TRUE(sim.waitForStarted(5000));
-    Control control(socket);
+    velmora::test::ControlClient control(socket);
     ASSERT_TRUE(control.connected());
     EXPECT_EQ(control.ask("status\n"), "Stop 0 0\n");
 
@@ -111,7 +62,7 @@ TEST(PlcsimControl, TheSocketDrivesTheDownloadedProgramAndTheScanRunsInRealTime)
     EXPECT_EQ(control.ask("stop\nstatus\n", 2).substr(0, 8), "ok\nStop ");
 
     // A second client at the same time.
-    Control other(socket);
+    velmora::test::ControlClient other(socket);
     ASSERT_TRUE(other.connected());
     EXPECT_EQ(other.ask("get %I0.1\n"), "1\n");
     sim.kill();

@@ -5,6 +5,7 @@
 
 #include "plcsim/state_file.h"
 
+#include "support/control_client.h"
 #include "support/temp_folder.h"
 
 #include <QCoreApplication>
@@ -56,10 +57,12 @@ struct PtyPair {
         socat.waitForFinished(5000);
     }
     // The controller on the pair's far end, with its state in `state`.
+    fs::path control = dir.path() / "control";
     void start(QProcess& sim, const fs::path& state) {
         sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         sim.start(VELMORA_PLCSIM, {"--port", QString::fromStdString(b.string()), "--state",
-                                   QString::fromStdString(state.string()), "--model", "ZT320"});
+                                   QString::fromStdString(state.string()), "--model", "ZT320",
+                                   "--control", QString::fromStdString(control.string())});
         ASSERT_TRUE(sim.waitForStarted(5000));
         QThread::msleep(300);
     }
@@ -91,6 +94,17 @@ TEST(PlcsimState, ARestartedControllerUploadsTheProgramDownloadedBeforeAndStaysI
     {
         QProcess sim;
         pair.start(sim, state);
+        // The program runs again: %Q0.0 follows %I0.0 (without %I0.1) on the real-time scan.
+        velmora::test::ControlClient control(pair.control);
+        ASSERT_TRUE(control.connected());
+        EXPECT_EQ(control.ask("status\n").rfind("Run ", 0), 0u);
+        EXPECT_EQ(control.ask("set %I0.0 1\n"), "ok\n");
+        std::string q;
+        for (int i = 0; i < 100 && q != "1\n"; ++i) {
+            QThread::msleep(20);
+            q = control.ask("get %Q0.0\n");
+        }
+        EXPECT_EQ(q, "1\n");
         const auto out = pair.dir.path() / "lido.vlp";
         auto r = pair.cli({"upload", out.string()});
         EXPECT_EQ(r.status, 0) << r.err;
