@@ -277,6 +277,20 @@ TEST(ScanMachine, CallRunsTheCalledCodeToItsEndAndComesBack) {
     EXPECT_TRUE(plc.sim.machine.running());
 }
 
+TEST(ScanMachine, FormulaBlockRunsOnlyWhenEnabled) {
+    Controller plc;
+    plc.downloadCode(
+        {"BO(%I0.0)", "SMW(1,%MW1,1,%MW1)", "EO(1)", "SMW(1,%MW2,1,%MW2)", "ESR", "EP"});
+    plc.run();
+    plc.sim.machine.step(2);
+    EXPECT_EQ(plc.get("%MW1"), 0);
+    EXPECT_EQ(plc.get("%MW2"), 2); // after the block; ESR outside a call changes nothing
+    plc.set({{"%I0.0", 1}});
+    plc.sim.machine.step(3);
+    EXPECT_EQ(plc.get("%MW1"), 3);
+    EXPECT_EQ(plc.get("%MW2"), 5);
+}
+
 TEST(ScanMachine, JumpSkipsToItsLine) {
     Controller plc;
     // JUMP at 2E00 (5 bytes), AND at 2E05 (8), AND at 2E0D.
@@ -301,6 +315,209 @@ void PrintTo(const MachineProblem& p, std::ostream* os) {
 
 namespace velmora::test {
 namespace {
+
+// Timers on hand-driven time: each step sets the input (-1: leaves it), lets `ms` of scans
+// (10 ms each) pass and reads the output and the current value.
+struct TimedStep {
+    int input;
+    int ms;
+    int output;
+    int value;
+};
+
+struct TimerCase {
+    std::string name;
+    std::string line; // timer 1, input %I0.0, output %Q0.0
+    int preset;
+    int base; // as the preset line TIMERB writes it: 0 s, 1 0.1 s, 2 0.01 s, 3 ms
+    std::vector<TimedStep> steps;
+};
+
+void PrintTo(const TimerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TimerRun : public ::testing::TestWithParam<TimerCase> {};
+
+TEST_P(TimerRun, OutputAndValueAtTheSimulatedTimes) {
+    const TimerCase& c = GetParam();
+    Controller plc;
+    plc.downloadCode({c.line, "EP"});
+    plc.set({{"%T1.P", c.preset}, {"%T1.B", c.base}});
+    plc.run();
+    int n = 0;
+    for (const auto& s : c.steps) {
+        ++n;
+        if (s.input >= 0) {
+            plc.set({{"%I0.0", s.input}});
+        }
+        plc.sim.machine.advance(s.ms);
+        EXPECT_EQ(plc.get("%Q0.0"), s.output) << "step " << n << " at " << plc.sim.machine.now();
+        EXPECT_EQ(plc.get("%T1.Q"), s.output) << "step " << n;
+        EXPECT_EQ(plc.get("%T1.V"), s.value) << "step " << n << " at " << plc.sim.machine.now();
+    }
+}
+
+const TimerCase kTimers[] = {
+    // The timer starts at the scan that first sees its input (10 ms) and its output rises at
+    // the first scan a whole preset later.
+    {"OnDelay",
+     "TIMERON(%I0.0,1,%Q0.0)",
+     5,
+     1,
+     {{1, 10, 0, 0},
+      {-1, 490, 0, 4},
+      {-1, 10, 1, 5},
+      {-1, 1000, 1, 5},
+      {0, 10, 0, 0},
+      {1, 300, 0, 2},
+      {0, 10, 0, 0}}},
+    {"OnDelayOfFiveSecondsTakesNoWallTime",
+     "TIMERON(%I0.0,1,%Q0.0)",
+     5,
+     0,
+     {{1, 5000, 0, 4}, {-1, 10, 1, 5}}},
+    {"OffDelay",
+     "TIMEROFF(%I0.0,1,%Q0.0)",
+     3,
+     0,
+     {{-1, 10, 0, 0},
+      {1, 10, 1, 0},
+      {0, 10, 1, 0},
+      {-1, 2990, 1, 2},
+      {-1, 10, 0, 3},
+      {-1, 100, 0, 3},
+      {1, 10, 1, 0}}},
+    {"Pulse",
+     "TIMERP(%I0.0,1,%Q0.0)",
+     200,
+     3,
+     {{1, 10, 1, 0},
+      {0, 100, 1, 100},
+      {1, 100, 0, 200},
+      {-1, 10, 0, 200},
+      {0, 10, 0, 0},
+      {1, 10, 1, 0}}},
+    {"HundredthsBase", "TIMERON(%I0.0,1,%Q0.0)", 7, 2, {{1, 70, 0, 6}, {-1, 10, 1, 7}}},
+};
+INSTANTIATE_TEST_SUITE_P(Kinds, TimerRun, ::testing::ValuesIn(kTimers),
+                         [](const auto& info) { return info.param.name; });
+
+// Counters: each step sets inputs, runs one scan and reads values.
+struct CounterCase {
+    std::string name;
+    std::string line; // counter 2
+    int preset;
+    std::vector<std::pair<Values, Values>> scans;
+};
+
+void PrintTo(const CounterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CounterRun : public ::testing::TestWithParam<CounterCase> {};
+
+TEST_P(CounterRun, CountsEdgesAsDocumented) {
+    const CounterCase& c = GetParam();
+    Controller plc;
+    plc.downloadCode({c.line, "EP"});
+    plc.set({{"%C2.P", c.preset}});
+    plc.run();
+    int n = 0;
+    for (const auto& [inputs, expected] : c.scans) {
+        plc.set(inputs);
+        plc.sim.machine.step(1);
+        ++n;
+        for (const auto& [operand, value] : expected) {
+            EXPECT_EQ(plc.get(operand), value) << "scan " << n << ", " << operand;
+        }
+    }
+}
+
+const CounterCase kCounters[] = {
+    {"Up",
+     "COUNTERUP(%I0.0,%I0.1,2,%Q0.0)",
+     3,
+     {{{{"%I0.0", 1}}, {{"%C2.V", 1}, {"%Q0.0", 0}, {"%C2.Q", 0}}},
+      {{}, {{"%C2.V", 1}}},
+      {{{"%I0.0", 0}}, {{"%C2.V", 1}}},
+      {{{"%I0.0", 1}}, {{"%C2.V", 2}}},
+      {{{"%I0.0", 0}}, {}},
+      {{{"%I0.0", 1}}, {{"%C2.V", 3}, {"%Q0.0", 1}, {"%C2.Q", 1}}},
+      {{{"%I0.0", 0}}, {}},
+      {{{"%I0.0", 1}}, {{"%C2.V", 4}, {"%Q0.0", 1}}},
+      {{{"%I0.1", 1}}, {{"%C2.V", 0}, {"%Q0.0", 0}, {"%C2.Q", 0}}},
+      {{{"%I0.0", 0}, {"%I0.1", 0}}, {{"%C2.V", 0}}}}},
+    {"Down",
+     "COUNTERDO(%I0.0,%I0.1,2,%Q0.0)",
+     2,
+     {{{}, {{"%C2.V", 0}, {"%Q0.0", 1}}},
+      {{{"%I0.1", 1}}, {{"%C2.V", 2}, {"%Q0.0", 0}}},
+      {{{"%I0.1", 0}, {"%I0.0", 1}}, {{"%C2.V", 1}, {"%Q0.0", 0}}},
+      {{{"%I0.0", 0}}, {{"%C2.V", 1}}},
+      {{{"%I0.0", 1}}, {{"%C2.V", 0}, {"%Q0.0", 1}, {"%C2.Q", 1}}},
+      {{{"%I0.0", 0}}, {}},
+      {{{"%I0.0", 1}}, {{"%C2.V", 0}, {"%Q0.0", 1}}}}},
+    {"UpDown",
+     "COUNTERUD(%I0.0,%I0.1,%I0.2,%I0.3,2,%Q0.0,%Q0.1,%Q0.2)",
+     2,
+     {{{{"%I0.2", 1}}, {{"%C2.V", 1}, {"%Q0.0", 0}, {"%Q0.1", 0}, {"%Q0.2", 0}}},
+      {{{"%I0.2", 0}}, {}},
+      {{{"%I0.2", 1}}, {{"%C2.V", 2}, {"%Q0.0", 1}}},
+      {{{"%I0.3", 1}}, {{"%C2.V", 1}, {"%Q0.0", 0}}},
+      {{{"%I0.0", 1}}, {{"%C2.V", 0}, {"%Q0.1", 1}}},
+      {{{"%I0.0", 0}, {"%I0.3", 0}}, {}},
+      {{{"%I0.3", 1}}, {{"%C2.V", 0}, {"%Q0.1", 1}, {"%Q0.2", 1}}},
+      {{{"%I0.1", 1}}, {{"%C2.V", 2}, {"%Q0.0", 1}, {"%Q0.1", 0}, {"%Q0.2", 0}}}}},
+};
+INSTANTIATE_TEST_SUITE_P(Kinds, CounterRun, ::testing::ValuesIn(kCounters),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(ScanMachine, LadderTimerAndCounterTakeThePresetsTheDownloadWrote) {
+    Controller plc;
+    SampleProject sample(false); // TON %T3 10 x 0.1 s; CUP %C1 preset 5
+    plc.download(sample.project);
+    EXPECT_EQ(plc.get("%T3.P"), 10);
+    EXPECT_EQ(plc.get("%T3.B"), 1);
+    EXPECT_EQ(plc.get("%C1.P"), 5);
+    plc.set({{"%I0.0", 1}, {"%I0.1", 1}});
+    plc.run();
+    plc.sim.machine.advance(1000);
+    EXPECT_EQ(plc.get("%Q0.0"), 0);
+    EXPECT_EQ(plc.get("%T3.V"), 9);
+    plc.sim.machine.advance(10);
+    EXPECT_EQ(plc.get("%Q0.0"), 1);
+    EXPECT_EQ(plc.get("%T3.V"), 10);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(plc.get("%Q0.1"), 0) << i;
+        plc.set({{"%I0.2", 1}});
+        plc.sim.machine.step(1);
+        plc.set({{"%I0.2", 0}});
+        plc.sim.machine.step(1);
+    }
+    EXPECT_EQ(plc.get("%C1.V"), 5);
+    EXPECT_EQ(plc.get("%Q0.1"), 1);
+    plc.set({{"%I0.3", 1}});
+    plc.sim.machine.step(1);
+    EXPECT_EQ(plc.get("%C1.V"), 0);
+    EXPECT_EQ(plc.get("%Q0.1"), 0);
+}
+
+TEST(ScanMachine, LinesNotSimulatedRunWithoutEffectAndAreReportedOnce) {
+    Controller plc;
+    plc.downloadCode({"AND(%I0.0,1,%Q0.0)", "MP1(%I0.0,%MW1,%MW2)", "EVENTO(3,%I0.0,%M1)",
+                      "AND(%I0.0,1,%Q0.1)", "EP"});
+    plc.set({{"%I0.0", 1}, {"%MW1", 7}});
+    plc.run();
+    const std::vector<std::string> expected = {"MP1(%I0.0,%MW1,%MW2)", "EVENTO(3,%I0.0,%M1)"};
+    EXPECT_EQ(plc.sim.machine.notSimulated(), expected);
+    plc.sim.machine.step(3);
+    EXPECT_EQ(plc.get("%Q0.0"), 1);
+    EXPECT_EQ(plc.get("%Q0.1"), 1); // the lines after them ran
+    EXPECT_EQ(plc.get("%MW2"), 0);
+    EXPECT_EQ(plc.get("%M1"), 0);
+    EXPECT_EQ(plc.sim.machine.notSimulated(), expected);
+}
 
 struct Refusal {
     std::string name;
