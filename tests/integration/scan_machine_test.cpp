@@ -277,6 +277,20 @@ TEST(ScanMachine, CallRunsTheCalledCodeToItsEndAndComesBack) {
     EXPECT_TRUE(plc.sim.machine.running());
 }
 
+TEST(ScanMachine, FormulaBlockRunsOnlyWhenEnabled) {
+    Controller plc;
+    plc.downloadCode(
+        {"BO(%I0.0)", "SMW(1,%MW1,1,%MW1)", "EO(1)", "SMW(1,%MW2,1,%MW2)", "ESR", "EP"});
+    plc.run();
+    plc.sim.machine.step(2);
+    EXPECT_EQ(plc.get("%MW1"), 0);
+    EXPECT_EQ(plc.get("%MW2"), 2); // after the block; ESR outside a call changes nothing
+    plc.set({{"%I0.0", 1}});
+    plc.sim.machine.step(3);
+    EXPECT_EQ(plc.get("%MW1"), 3);
+    EXPECT_EQ(plc.get("%MW2"), 5);
+}
+
 TEST(ScanMachine, JumpSkipsToItsLine) {
     Controller plc;
     // JUMP at 2E00 (5 bytes), AND at 2E05 (8), AND at 2E0D.
