@@ -166,6 +166,12 @@ const std::vector<Command>& commands() {
          "print FILE.vlp --out OUT.pdf [--ladder] [--hmi] [--symbols] [options]  the printouts "
          "into one PDF; a line per document: title, tab, pages",
          &runPrint},
+        {"simulate",
+         "simulate FILE.vlp --script TEST.txt  download into a virtual controller joined to this "
+         "process, Run, and play the script's \"at MS set|expect OPERAND VALUE\" lines on "
+         "simulated time: a line per expectation (ok or FAIL, time, operand, expected, got), then "
+         "\"N passed, M failed\"; 1 when one fails, 2 for a compile, usage or script error",
+         &runSimulate},
 #endif
     };
     return table;

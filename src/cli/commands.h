@@ -52,6 +52,7 @@ int runForce(Context& ctx);
 int runTimers(Context& ctx);
 int runCounters(Context& ctx);
 int runPresets(Context& ctx);
+int runSimulate(Context& ctx);
 
 // The frame of "CODE [BYTE...]" arguments (code decimal, bytes hex); nothing after printing why.
 std::optional<Bytes> commandFrame(Context& ctx, const char* usage);

@@ -1,6 +1,8 @@
 // velmora-plcsim: the virtual controller on a serial device, a pseudo-terminal it makes, or an
 // exchange folder.
+#include "plcsim/control_channel.h"
 #include "plcsim/pty_link.h"
+#include "plcsim/state_file.h"
 #include "plcsim/virtual_controller.h"
 
 #include "adapters/qt_timers.h"
@@ -11,9 +13,17 @@
 #include "velmora/version.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSocketNotifier>
+#include <QTimer>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <map>
 
 #include <cstdlib>
 #include <cstring>
@@ -29,7 +39,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: velmora-plcsim (--port DEV | --pty | --exchange DIR) [--model NAME] [--trace FILE]\n"
     "                      [--dump] [--baud N] [--fault KIND[:CMD][@N][*COUNT]]...\n"
-    "                      [--map FILE] [--set OPERAND=VALUE]... [--stdin]\n\n"
+    "                      [--map FILE] [--set OPERAND=VALUE]... [--stdin] [--state FILE]\n"
+    "                      [--scan MS] [--control PATH]\n\n"
     "The virtual controller. It answers each command with the next code: 1, 3, 29; 17 runs,\n"
     "19 and 5 stop; 35 gives the stored header (36); 37 keeps the clock's 8 bytes; 5 empties\n"
     "the header, code and pages, 39 stores the header's 64 bytes, 7 appends a code line, 25\n"
@@ -57,7 +68,24 @@ constexpr const char* kUsage =
     "  --map FILE      the memory map the addresses follow (default: the shipped Enderecos.txt)\n"
     "  --set OP=VALUE  the operand's value (%I0.3=1, %T4.V=12, %MW8=275); repeatable\n"
     "  --stdin         while running, sets each OPERAND=VALUE line read from standard input\n"
-    "                  (a line that is not one goes to standard error)\n";
+    "                  (a line that is not one goes to standard error)\n"
+    "  --state FILE    the controller's memory across restarts: read at start (a file that is\n"
+    "                  not there is a fresh controller; one that is refused is renamed\n"
+    "                  FILE.refused, its line and reason go to standard error and the\n"
+    "                  controller starts fresh), written again (atomically) after every\n"
+    "                  command that changes the run state, clock, program, memory or forces\n"
+    "  --scan MS       the scan period while in Run (default 10; each scan is given the time\n"
+    "                  measured since the one before); 0: no real-time scans, time moves only\n"
+    "                  by the control channel's step and advance\n"
+    "  --control PATH  a UNIX socket taking one command a line, one answer line each:\n"
+    "                    set OPERAND VALUE   ok\n"
+    "                    get OPERAND         the value in decimal\n"
+    "                    step N              N scans of one period: ok NOW SCANS\n"
+    "                    advance MS          scans until MS ms have passed: ok NOW SCANS\n"
+    "                    run                 ok (the program decoded, time 0)\n"
+    "                    stop                ok\n"
+    "                    status              Run|Stop NOW SCANS\n"
+    "                  a refusal answers \"error \" and the reason; an empty line, nothing\n";
 
 } // namespace
 
@@ -66,6 +94,8 @@ int main(int argc, char** argv) {
     bool pty = false, dump = false, fromStdin = false;
     std::vector<velmora::plcsim::Fault> faults;
     std::string mapFile;
+    std::string stateFile;
+    std::string scanText = "10", controlPath;
     std::vector<std::pair<std::string, std::int64_t>> settings;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -93,6 +123,8 @@ int main(int argc, char** argv) {
                    (a == "--model" && value(model)) || (a == "--trace" && value(trace)) ||
                    (a == "--baud" && value(baud))) {
         } else if (a == "--map" && value(mapFile)) {
+        } else if (a == "--state" && value(stateFile)) {
+        } else if ((a == "--scan" && value(scanText)) || (a == "--control" && value(controlPath))) {
         } else if (a == "--set" && value(v)) {
             const auto setting = velmora::plcsim::parseSetting(v);
             if (!setting) {
@@ -121,6 +153,12 @@ int main(int argc, char** argv) {
     const int rate = baud.empty() ? 0 : std::atoi(baud.c_str());
     if (!baud.empty() && rate <= 0) {
         std::cerr << "velmora-plcsim: not a speed: " << baud << "\n";
+        return 2;
+    }
+    char* scanEnd = nullptr;
+    const long scanMs = std::strtol(scanText.c_str(), &scanEnd, 10);
+    if (scanText.empty() || *scanEnd != '\0' || scanMs < 0 || scanMs > 60000) {
+        std::cerr << "velmora-plcsim: not a scan period from 0 to 60000 ms: " << scanText << "\n";
         return 2;
     }
     QCoreApplication app(argc, argv);
@@ -176,6 +214,148 @@ int main(int argc, char** argv) {
             traceFile << line << "\n" << std::flush;
         }
     };
+    if (!stateFile.empty()) {
+        auto read = velmora::plcsim::readStateFile(stateFile);
+        if (read.state) {
+            sim.restore(std::move(*read.state));
+            for (const auto& [operand, number] : settings) {
+                sim.values.set(operand, number); // --set wins over the file
+            }
+        } else {
+            std::cerr << "velmora-plcsim: " << stateFile;
+            if (read.line > 0) {
+                std::cerr << ": line " << read.line;
+            }
+            std::cerr << ": " << read.reason;
+            std::error_code ec;
+            std::filesystem::rename(stateFile, stateFile + ".refused", ec);
+            if (!ec) {
+                std::cerr << "; kept as " << stateFile << ".refused";
+            }
+            std::cerr << "; the controller starts fresh\n";
+        }
+        sim.carriedOut = [&sim, stateFile](int command) {
+            if (!velmora::plcsim::changesStore(command)) {
+                return;
+            }
+            if (const auto failure = velmora::plcsim::writeStateFile(stateFile, sim.state())) {
+                std::cerr << "velmora-plcsim: " << *failure << "\n";
+            }
+        };
+    }
+    // The scan in real time: each scan is given the time measured since the one before.
+    sim.machine.setPeriod(scanMs > 0 ? static_cast<int>(scanMs) : 10);
+    QElapsedTimer sinceScan;
+    sinceScan.start();
+    QTimer scanTimer;
+    QObject::connect(&scanTimer, &QTimer::timeout, [&] {
+        const auto elapsed = sinceScan.restart();
+        if (sim.machine.running()) {
+            sim.machine.scan(elapsed);
+            if (!sim.machine.running() && sim.machine.problem()) {
+                std::cerr << "velmora-plcsim: the scan stopped: "
+                          << velmora::plcsim::problemText(*sim.machine.problem()) << "\n";
+            }
+        }
+    });
+    if (scanMs > 0) {
+        scanTimer.setTimerType(Qt::PreciseTimer);
+        scanTimer.start(static_cast<int>(scanMs));
+    }
+    // The control channel: a line in, a line out, on every connection.
+    velmora::plcsim::ControlChannel channel(sim.machine);
+    struct Client {
+        int fd;
+        std::unique_ptr<QSocketNotifier> notifier;
+        std::string pending;
+    };
+    std::map<int, Client> clients;
+    int listener = -1;
+    std::unique_ptr<QSocketNotifier> accepting;
+    auto drop = [&clients](int fd) {
+        // Later: the notifier may be the one calling.
+        auto it = clients.find(fd);
+        if (it != clients.end()) {
+            it->second.notifier->setEnabled(false);
+            it->second.notifier.release()->deleteLater();
+            ::close(fd);
+            clients.erase(it);
+        }
+    };
+    if (!controlPath.empty()) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (controlPath.size() >= sizeof address.sun_path) {
+            std::cerr << "velmora-plcsim: the control path is too long: " << controlPath << "\n";
+            return 2;
+        }
+        std::memcpy(address.sun_path, controlPath.c_str(), controlPath.size() + 1);
+        listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        struct stat old {};
+        if (::lstat(controlPath.c_str(), &old) == 0 && S_ISSOCK(old.st_mode)) {
+            ::unlink(controlPath.c_str()); // a socket left by an earlier run
+        }
+        if (listener < 0 ||
+            ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener, 8) != 0) {
+            std::cerr << "velmora-plcsim: " << controlPath << ": " << std::strerror(errno) << "\n";
+            return 3;
+        }
+        accepting = std::make_unique<QSocketNotifier>(listener, QSocketNotifier::Read);
+        QObject::connect(accepting.get(), &QSocketNotifier::activated, [&] {
+            for (;;) {
+                const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+                if (fd < 0) {
+                    return;
+                }
+                auto& client = clients[fd];
+                client.fd = fd;
+                client.notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+                QObject::connect(client.notifier.get(), &QSocketNotifier::activated, [&, fd] {
+                    char buffer[1024];
+                    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+                    if (n <= 0) {
+                        if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+                            drop(fd);
+                        }
+                        return;
+                    }
+                    auto& c = clients.at(fd);
+                    c.pending.append(buffer, static_cast<std::size_t>(n));
+                    std::string answers;
+                    for (auto end = c.pending.find('\n'); end != std::string::npos;
+                         end = c.pending.find('\n')) {
+                        const std::string line = c.pending.substr(0, end);
+                        c.pending.erase(0, end + 1);
+                        const bool wasRunning = sim.machine.running();
+                        if (const auto answer = channel.answer(line)) {
+                            answers += *answer + "\n";
+                        }
+                        if (sim.machine.running() != wasRunning && !stateFile.empty()) {
+                            if (const auto failure =
+                                    velmora::plcsim::writeStateFile(stateFile, sim.state())) {
+                                std::cerr << "velmora-plcsim: " << *failure << "\n";
+                            }
+                        }
+                    }
+                    // Answers are short: a client that does not read them is dropped.
+                    std::size_t sent = 0;
+                    while (sent < answers.size()) {
+                        const ssize_t w =
+                            ::send(fd, answers.data() + sent, answers.size() - sent, MSG_NOSIGNAL);
+                        if (w <= 0) {
+                            drop(fd);
+                            return;
+                        }
+                        sent += static_cast<std::size_t>(w);
+                    }
+                    if (c.pending.size() > 4096) {
+                        drop(fd); // a line that never ends
+                    }
+                });
+            }
+        });
+    }
     if (dump) {
         sim.changed = [](const velmora::plcsim::ControllerState& state) {
             std::cout << velmora::plcsim::dumpState(state) << std::flush;

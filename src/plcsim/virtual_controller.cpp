@@ -378,6 +378,17 @@ std::optional<Bytes> VirtualController::answerTo(const comm::FrameEvent& frame) 
     }
 }
 
+void VirtualController::restore(ControllerState state) {
+    const bool running = state.running;
+    machine.stop();
+    state_ = std::move(state);
+    state_.running = false;
+    lineCursor_ = pageCursor_ = stringCursor_ = rowCursor_ = sentStrings_ = 0;
+    if (running) {
+        machine.run(); // a program that no longer runs stays in Stop with the machine's problem
+    }
+}
+
 std::size_t VirtualController::stringTableSize() const {
     const auto frame = comm::MontaQuadro(36, state_.header);
     const auto header = comm::LeCabecalho(*frame);
@@ -448,6 +459,9 @@ void VirtualController::handle(const comm::FrameEvent& frame) {
     }
     if (answer && changed) {
         changed(state_);
+    }
+    if (answer && carriedOut) {
+        carriedOut(frame.code());
     }
     if (!answer || has(Fault::Kind::LostAnswer)) {
         return;

@@ -121,6 +121,11 @@ public:
     std::vector<std::pair<std::uint16_t, std::uint16_t>> patchedPlaces() const;
     // Called after every frame the controller carried out.
     std::function<void(const ControllerState&)> changed;
+    // Called after every frame the controller carried out, with its command code.
+    std::function<void(int command)> carriedOut;
+    // Replaces the whole state (one read back from a state file); the upload cursors start
+    // over, and a state in Run runs its program again (the memory map must be set first).
+    void restore(ControllerState state);
 
 private:
     void receive(const Bytes& chunk);

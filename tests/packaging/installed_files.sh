@@ -7,6 +7,8 @@ installed_files() {
         share/velmora/ConfigIdiomas.txt share/velmora/Enderecos.txt \
         share/velmora/examples/ihm.vlp share/velmora/examples/maquina.vlp \
         share/velmora/examples/tabelas.vlp share/velmora/examples/temporizadores.vlp \
+        share/velmora/examples/ihm.test share/velmora/examples/maquina.test \
+        share/velmora/examples/tabelas.test share/velmora/examples/temporizadores.test \
         share/applications/velmora.desktop \
         "share/metainfo/$id.metainfo.xml" \
         share/mime/packages/velmora.xml \
@@ -54,6 +56,16 @@ check_installed_tree() {
         fail "velmora-cli check of the installed example failed: $out"
     [ -n "$out" ] || fail "velmora-cli check printed nothing"
     echo "ok: check of the installed example"
+
+    # The example's ladder test passes with the installed data.
+    out=$(installed_cli "$prefix" "$scratch/home" simulate "$prefix/share/velmora/examples/maquina.vlp" \
+        --script "$prefix/share/velmora/examples/maquina.test") ||
+        fail "velmora-cli simulate of the installed example failed: $out"
+    case "$out" in
+    *" passed, 0 failed") ;;
+    *) fail "velmora-cli simulate printed '$out'" ;;
+    esac
+    echo "ok: the installed example passes its ladder test"
 
     # The memory map the commands read is the installed one: change it there and see.
     out=$(installed_cli "$prefix" "$scratch/home" address %I0.0) || fail "address failed: $out"
