@@ -1,17 +1,21 @@
-// The scan machine fed arbitrary programs: the input is a run of records, each a kind byte, a
-// length byte and that many bytes. Kind 0 is a stored code line; kind 1 writes its bytes into
-// the memory from the address in its first two bytes (presets, bases, counters, anything);
-// kind 2 adds forced addresses (address and value, two bytes each); kind 3 sets the time of
-// each scan from its first two bytes. Then Run, and a bounded number of scans, with the input
-// area flipped between them. Nothing may crash or hang; a refused Run or a stopped scan
-// leaves the machine in Stop with its reason, and a running machine has none.
+// The scan machine fed arbitrary programs, in one of two forms. An input that begins with the
+// state file's first line is a state file: when it is read, the state it gives runs. Any
+// other input is a run of records, each a kind byte, a length byte and that many bytes. Kind 0
+// is a stored code line; kind 1 writes its bytes into the memory from the address in its
+// first two bytes (presets, bases, counters, anything); kind 2 adds forced addresses (address
+// and value, two bytes each); kind 3 sets the time of each scan from its first two bytes.
+// Then Run, and a bounded number of scans, with the input area flipped between them. Nothing
+// may crash or hang; a refused Run or a stopped scan leaves the machine in Stop with its
+// reason, and a running machine has none.
 #include "plcsim/scan_machine.h"
+#include "plcsim/state_file.h"
 #include "plcsim/virtual_controller.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -42,10 +46,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace velmora::plcsim;
     ControllerState state;
     state.lines.clear();
+    std::int64_t elapsed = 10;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const bool stateFile = text.substr(0, kStateFileMagic.size()) == kStateFileMagic;
+    if (stateFile) {
+        StateRead read = parseState(text);
+        if (!read.state) {
+            return 0;
+        }
+        state = std::move(*read.state);
+    }
     ValueMemory values(state.memory);
     values.setMap(controllerMap());
-    std::int64_t elapsed = 10;
-    std::size_t at = 0;
+    std::size_t at = stateFile ? size : 0;
     while (at + 2 <= size) {
         const std::uint8_t kind = data[at] % 4;
         const std::size_t n = std::min<std::size_t>(data[at + 1], size - at - 2);
