@@ -159,6 +159,13 @@ const Case kLogic[] = {
       {{{"%I0.0", 0}}, {{"%Q0.0", 1}}},
       {{{"%I0.1", 1}}, {{"%Q0.0", 0}}},
       {{{"%I0.1", 0}}, {{"%Q0.0", 0}}}}},
+    {"SetAndResetFromParallelBranches",
+     {"LD   %I0.0", "OR   %I0.1", "S    %Q0.0", "LD   %I0.2", "OR   %I0.3", "R    %Q0.0"},
+     {{{{"%I0.1", 1}}, {{"%Q0.0", 1}}},
+      {{{"%I0.1", 0}}, {{"%Q0.0", 1}}},
+      {{{"%I0.3", 1}}, {{"%Q0.0", 0}}},
+      {{{"%I0.3", 0}, {"%I0.0", 1}}, {{"%Q0.0", 1}}},
+      {{{"%I0.0", 0}, {"%I0.2", 1}}, {{"%Q0.0", 0}}}}},
     {"RisingEdgeLastsOneScan",
      {"LDR  %I0.0", "ST   %Q0.0"},
      {{{{"%I0.0", 1}}, {{"%Q0.0", 1}}},
@@ -230,6 +237,25 @@ TEST(ScanMachine, ForcedInputDrivesTheCoilAndAForcedCoilKeepsItsValue) {
     EXPECT_EQ(plc.get("%I0.0"), 0);
     EXPECT_EQ(plc.get("%Q0.0"), 0);
     EXPECT_EQ(plc.get("%Q0.1"), 0);
+}
+
+TEST(ScanMachine, MonitoringReadsTheLiveMemory) {
+    Controller plc;
+    plc.downloadList({"LD   %I0.0", "OR   %Q0.0", "ST   %Q0.0"});
+    plc.run();
+    plc.set({{"%I0.0", 1}});
+    plc.sim.machine.step(1);
+    plc.set({{"%I0.0", 0}});
+    plc.sim.machine.step(1);
+    const auto q = static_cast<std::uint16_t>(resolveAddress(plc.map, "%Q0.0").address);
+    comm::FrameEvent read;
+    read.frame = *comm::MontaQuadro(
+        33, Bytes{static_cast<std::uint8_t>(q & 0xFF), static_cast<std::uint8_t>(q >> 8)});
+    const auto answer = plc.sim.answerTo(read);
+    ASSERT_TRUE(answer);
+    comm::FrameEvent e;
+    e.frame = *answer;
+    EXPECT_EQ(e.data(), (Bytes{0x01, 0x00})); // the seal-in holds the coil
 }
 
 TEST(ScanMachine, RunStopAndDownloadDriveTheScan) {
