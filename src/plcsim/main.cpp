@@ -221,6 +221,11 @@ int main(int argc, char** argv) {
             for (const auto& [operand, number] : settings) {
                 sim.values.set(operand, number); // --set wins over the file
             }
+            if (const auto& problem = sim.machine.problem()) {
+                std::cerr << "velmora-plcsim: " << stateFile
+                          << ": the program cannot run: " << velmora::plcsim::problemText(*problem)
+                          << "; in Stop\n";
+            }
         } else {
             std::cerr << "velmora-plcsim: " << stateFile;
             if (read.line > 0) {
