@@ -19,6 +19,8 @@
 # PID dialog (pid-dialog.png), the clock dialog (clock-dialog.png), the sharing table window
 # (sharing-table.png), the ladder page while monitoring the virtual controller
 # (ladder-monitoring.png) with the monitoring table beside it (monitoring-table.png), the
+# ladder page with two operands forced (ladder-forcing.png) and the force table
+# (force-table.png), the
 # timers and counters window over the example temporizadores.vlp (timers-window.png), and
 # the steps of the technician's guide docs/guide.md (guide-*.png: the new-project dialog, a
 # rung being drawn, the stored logic, the link to the virtual controller).

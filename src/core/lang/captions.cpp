@@ -77,6 +77,7 @@ const std::vector<CaptionEntry>& mainWindowCaptions() {
         {"miStop", 62, C},
         {"miMonitorar", 63, C},
         {"miTabMon", 790, C},
+        {"miTabeladeForce", 816, C},
         {"miCompara", 64, C},
         {"miApagaMemoria", 65, C},
         {"mimemoriaUsada", 66, C},

@@ -269,6 +269,7 @@ constexpr ControlRow kRows[] = {
     row("TbPMonitorar", Rule{0, &stopMonitorShown}, Rule{0, &stopMonitorShown}),
     enabledWhen("miMonitorar", Rule{0, &monitorItem}),
     enabledWhen("miTabMon", when({C::ProjectOpen})),
+    enabledWhen("miTabeladeForce", when({C::ProjectOpen})),
     enabledWhen("miApagaMemoria", Rule{0, &canActOnController}),
     enabledWhen("miCompara", Rule{0, &canActOnController}),
     enabledWhen("miConfigurarelogio", Rule{0, &canActOnController}),

@@ -15,6 +15,7 @@
 #include "gui/comm/frm_comunicacao.h"
 #include "gui/comm/frm_config_relogio.h"
 #include "gui/comm/frm_load.h"
+#include "gui/comm/frm_tabela_force.h"
 #include "gui/comm/port_place.h"
 #include "gui/hmi/hmi_page.h"
 #include "gui/ladder/ladder_input.h"
@@ -92,6 +93,7 @@ MainWindow::MainWindow(const StartupOptions& options, QWidget* parent)
     wireTransfers();
     wirePrinting();
     wireMonitoring();
+    wireForcing(*this);
     // Last, so that the refresh runs after each command's own handler.
     wireControls();
     showPage(StartPage);
@@ -154,8 +156,8 @@ void MainWindow::buildMenus() {
 
     QMenu* clp = b.menu(bar, "miCLP");
     b.items(clp, {"miConectar", "miDesconectar", "-", "miDownLoad", "miUpLoad", "-", "miRun",
-                  "miStop", "miMonitorar", "miTabMon", "miCompara", "-", "miApagaMemoria",
-                  "mimemoriaUsada", "miConfigurarelogio"});
+                  "miStop", "miMonitorar", "miTabMon", "miTabeladeForce", "miCompara", "-",
+                  "miApagaMemoria", "mimemoriaUsada", "miConfigurarelogio"});
 
     QMenu* config = b.menu(bar, "miConfiguracoes");
     b.items(config, {"MIConfiguraComunicacao", "miGerais", "miTemporizadores", "miContadores", "-",
@@ -371,16 +373,9 @@ void MainWindow::buildPopupMenus() {
     b.items(hmiTree, {"miApagarGrupo", "miEditarGrupo", "miGrupoMestre", "-", "miApagarPagina",
                       "miEditarPagina"});
 
-    QMenu* force = b.popup("PopupForce");
-    b.items(force, {"Forceopr01", "Excluiopr01", "Traco01", "Forceopr02", "Excluiopr02", "Traco02",
-                    "Forceopr03", "Excluiopr03"});
-    // Nothing opens this one yet; its owner will set its items. PopupMenu1 follows the
-    // panel editor's table.
-    for (QMenu* idle : {force}) {
-        for (QAction* a : idle->actions()) {
-            a->setEnabled(false);
-        }
-    }
+    // The ladder input sets PopupForce's items each time it opens it.
+    b.items(b.popup("PopupForce"), {"Forceopr01", "Excluiopr01", "Traco01", "Forceopr02",
+                                    "Excluiopr02", "Traco02", "Forceopr03", "Excluiopr03"});
 }
 
 void MainWindow::retranslate() {

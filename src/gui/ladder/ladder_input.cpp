@@ -1,6 +1,8 @@
 #include "gui/ladder/ladder_input.h"
 #include "gui/ladder/frm_bloco_pid.h"
 
+#include "core/comm/force_popup.h"
+#include "core/comm/forcing.h"
 #include "core/comm/timer_window.h"
 #include "core/compiler/validation.h"
 #include "core/ladder/editing/logic_commands.h"
@@ -145,6 +147,7 @@ LadderInput::LadderInput(MainWindow& window) : QObject(&window), window_(window)
         controller_->setGeometry(page_->state().geometry);
     }
     wireMenus();
+    wireForceMenu();
     qApp->installEventFilter(this);
 }
 
@@ -243,9 +246,67 @@ void LadderInput::wireMenus() {
     }
 }
 
+void LadderInput::wireForceMenu() {
+    auto* menu = window_.findChild<QMenu*>(QStringLiteral("PopupForce"));
+    if (menu == nullptr) {
+        return;
+    }
+    for (QAction* a : menu->actions()) {
+        const std::string name = a->objectName().toStdString();
+        const int k = comm::operandoDoItemForce(name);
+        if (k < 0) {
+            continue;
+        }
+        a->setText(toQt(comm::legendaItemForce(name)));
+        a->setEnabled(false);
+        connect(a, &QAction::triggered, this, [this, k, force = comm::itemForca(name)] {
+            const std::vector<std::string> operands = comm::OperandosDoForce(forceCell_);
+            if (static_cast<std::size_t>(k) >= operands.size()) {
+                return;
+            }
+            Workspace& ws = window_.workspace();
+            const std::string& operand = operands[static_cast<std::size_t>(k)];
+            if (force) {
+                comm::ForcaOperandoClick(ws, prompts_, operand);
+            } else {
+                comm::RetiraForceClick(ws, prompts_, operand);
+            }
+        });
+    }
+}
+
+bool LadderInput::prepareForceMenu() {
+    auto* menu = window_.findChild<QMenu*>(QStringLiteral("PopupForce"));
+    const PointerHit& at = controller_->pointer();
+    Workspace& ws = window_.workspace();
+    if (menu == nullptr || !at.cell || at.logic < 1 || at.logic > ws.ladder.program.count()) {
+        return false;
+    }
+    forceCell_ =
+        comm::celulaDoForce(ws.ladder.program.logic(at.logic), at.cell->column, at.cell->row);
+    const comm::ItensForce items =
+        comm::EstadoPopupForce(forceCell_, ws.operands.map,
+                               [&ws](std::string_view op) { return ws.forcing.EstaForcado(op); });
+    if (!items.abre) {
+        return false;
+    }
+    for (QAction* a : menu->actions()) {
+        const std::string name = a->objectName().toStdString();
+        const int k = comm::operandoDoItemForce(name);
+        if (k >= 0) {
+            const auto i = static_cast<std::size_t>(k);
+            a->setEnabled(comm::itemForca(name) ? items.forcar[i] : items.excluir[i]);
+        }
+    }
+    return true;
+}
+
 void LadderInput::openMenu(const MenuRequest& request, QPoint globalAt) {
     auto* menu = window_.findChild<QMenu*>(toQt(request.menu));
     if (menu == nullptr) {
+        return;
+    }
+    if (request.menu == "PopupForce" && !prepareForceMenu()) {
         return;
     }
     QList<QAction*> actions = menu->actions();

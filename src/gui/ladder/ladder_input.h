@@ -55,6 +55,10 @@ private:
     ladder::InputHooks hooks();
     ladder::EditorContext context();
     void wireMenus();
+    // PopupForce: its items force and release the operands of the element it was opened on.
+    void wireForceMenu();
+    // Sets its items for the element under the pointer; false when it does not open there.
+    bool prepareForceMenu();
 
     bool imageEvent(QEvent* event);
     bool windowKey(QObject* watched, QKeyEvent* key);
@@ -75,6 +79,7 @@ private:
     std::unique_ptr<ladder::InputController> controller_;
     QPointer<QWidget> lastKeyWidget_;
     quint64 lastKeyTime_ = 0;
+    std::string forceCell_; // the cell PopupForce was last opened on
     int lastKeyCode_ = 0;
 };
 

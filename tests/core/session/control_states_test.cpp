@@ -681,6 +681,7 @@ TEST(ControlStates, TheMonitoringLook) {
         EXPECT_EQ(stateOf(states, "TbPMonitorar")->enabled, c.look) << c.name;
         EXPECT_FALSE(stateOf(states, "TbCompila")->enabled) << c.name; // no logic open
         EXPECT_TRUE(stateOf(states, "miTabMon")->enabled) << c.name;
+        EXPECT_TRUE(stateOf(states, "miTabeladeForce")->enabled) << c.name;
     }
 }
 
