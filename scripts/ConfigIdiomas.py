@@ -60,6 +60,7 @@ ARGUMENTS = {
     # 830-849: timers and counters configuration
     # 850-869: virtual controller
     # 850-855: virtual controller: run and scan
+    850: 2, 851: 3, 852: 2, 853: 2, 854: 1,
     # 856-861: virtual controller: state file, control channel, simulate
     # 862-865: virtual controller: panel window
     862: 1, 863: 1, 864: 1, 865: 2,
@@ -719,6 +720,12 @@ ROWS = r"""
 830|Temporizadores - resposta do controlador à leitura dos temporizadores que não pôde ser entendida (caixa de erro)|A resposta do controlador não foi entendida: a tabela de temporizadores não mudou.|The controller's answer was not understood: the timers table did not change.
 # 850-869: virtual controller
 # 850-855: virtual controller: run and scan
+850|Simulador - Run recusado: linha de código que não é uma instrução. [0] = número da linha, [1] = bytes|Run recusado: a linha de código [0] ([1]) não é uma instrução conhecida. O controlador ficou em Stop.|Run refused: code line [0] ([1]) is no known instruction. The controller stays in Stop.
+851|Simulador - Run recusado: desvio para posição que não é início de linha. [0] = número da linha, [1] = linha, [2] = posição|Run recusado: a linha [0] ([1]) desvia para a posição [2], que não é o início de uma linha do programa. O controlador ficou em Stop.|Run refused: line [0] ([1]) goes to position [2], which is not where a program line begins. The controller stays in Stop.
+852|Simulador - varredura parada: laço sem fim. [0] = máximo de linhas, [1] = posição|Varredura parada: mais de [0] linhas executadas sem chegar ao fim do programa (posição [1]). O controlador foi para Stop.|Scan stopped: more than [0] lines executed without reaching the end of the program (position [1]). The controller went to Stop.
+853|Simulador - varredura parada: chamadas aninhadas demais. [0] = máximo, [1] = posição|Varredura parada: mais de [0] chamadas aninhadas (posição [1]). O controlador foi para Stop.|Scan stopped: more than [0] nested calls (position [1]). The controller went to Stop.
+854|Simulador - linhas que rodam sem efeito. [0] = linhas|Estas linhas rodam sem efeito no simulador: [0]|These lines run without effect in the simulator: [0]
+855|Simulador - Run recusado: programa sem fim (EP)|Run recusado: o programa não tem fim de programa (EP). O controlador ficou em Stop.|Run refused: the program has no end of program (EP). The controller stays in Stop.
 # 856-861: virtual controller: state file, control channel, simulate
 # 862-865: virtual controller: panel window
 862|Modo simulador - nenhum controlador virtual respondeu à conexão: oferta de iniciar o painel (confirmação). [0] = pasta de troca|Nenhum controlador virtual respondeu na pasta de troca [0]. Iniciar o velmora-plcsim com seu painel nessa pasta?|No virtual controller answered on the exchange folder [0]. Start velmora-plcsim with its panel on that folder?

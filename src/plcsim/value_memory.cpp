@@ -25,6 +25,15 @@ int bytesOf(std::string_view operand) {
 
 } // namespace
 
+int ValueMemory::width(std::string_view operand) {
+    return bytesOf(operand);
+}
+
+int ValueMemory::widthAt(std::uint16_t address) const {
+    const std::string operand = OperandoDoEndereco(map_, address);
+    return operand.empty() ? 2 : bytesOf(operand);
+}
+
 bool ValueMemory::set(std::string_view operand, std::int64_t value) {
     const AddressResult r = resolveAddress(map_, operand);
     if (r.status != AddressResult::Status::Ok) {

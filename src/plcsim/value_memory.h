@@ -26,6 +26,10 @@ public:
     // Stores the value at the operand's address in the operand's size (bits and bytes one
     // byte, words two, longs four, low byte first). False for an operand with no address.
     bool set(std::string_view operand, std::int64_t value);
+    // Bytes an operand's value takes (bits and bytes 1, longs 4, the rest 2), and the bytes
+    // the value at an address takes by the map area it lies in (2 for no operand).
+    static int width(std::string_view operand);
+    int widthAt(std::uint16_t address) const;
     // The value command 33 answers for an address.
     std::uint16_t read(std::uint16_t address) const;
 

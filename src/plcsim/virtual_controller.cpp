@@ -2,6 +2,7 @@
 
 #include "core/comm/cabecalho.h"
 #include "core/comm/frame.h"
+#include "core/comm/upload_decoder.h"
 #include "core/compiler/code_table.h"
 #include "core/hmi/hmi_image.h"
 
@@ -146,34 +147,22 @@ std::string dumpState(const ControllerState& s) {
 
 std::vector<std::pair<std::uint16_t, std::uint16_t>> VirtualController::patchedPlaces() const {
     std::vector<std::pair<std::uint16_t, std::uint16_t>> out;
-    std::int64_t position = values.map()[MapKey::ADDINICIOPROGRAMA];
-    for (const auto& line : state_.lines) {
-        if (line.empty()) {
-            continue;
-        }
-        const compiler::CodeEntry* entry = nullptr;
-        for (const auto& m : compiler::entriesWithOpcode(line[0])) {
-            if (compiler::layoutLength(compiler::formLayout(*m.entry, m.constant)) ==
-                static_cast<int>(line.size())) {
-                entry = m.entry;
-                break;
-            }
-        }
-        if (entry == nullptr) {
-            break; // the positions after a line of no known instruction cannot be trusted
-        }
+    for (const auto& place :
+         comm::layCodeLines(state_.lines, values.map()[MapKey::ADDINICIOPROGRAMA])) {
+        const compiler::CodeEntry* entry = place.match->entry;
+        const Bytes& line = state_.lines[place.line];
         if (entry->patchedArgument > 0) {
             const int header = compiler::headerLength(entry->layout);
             for (int k = 0; header + 2 * k + 1 < static_cast<int>(line.size()); ++k) {
                 if (compiler::argumentAtPosition(*entry, k) == entry->patchedArgument) {
                     const auto at = static_cast<std::size_t>(header + 2 * k);
-                    out.emplace_back(static_cast<std::uint16_t>(position + entry->patchOffset),
-                                     static_cast<std::uint16_t>(line[at] | (line[at + 1] << 8)));
+                    out.emplace_back(
+                        static_cast<std::uint16_t>(place.position + entry->patchOffset),
+                        static_cast<std::uint16_t>(line[at] | (line[at + 1] << 8)));
                     break;
                 }
             }
         }
-        position += entry->counted;
     }
     return out;
 }
@@ -186,11 +175,11 @@ std::optional<Bytes> VirtualController::answerTo(const comm::FrameEvent& frame) 
     case 1:
     case 3:
         return bare();
-    case 17:
-        state_.running = true;
+    case 17: // answered even when the program cannot run (machine.problem() says why)
+        machine.run();
         return bare();
     case 19:
-        state_.running = false;
+        machine.stop();
         return bare();
     case 35:
         return comm::MontaQuadro(36, state_.header);
@@ -202,7 +191,7 @@ std::optional<Bytes> VirtualController::answerTo(const comm::FrameEvent& frame) 
         std::copy(data.begin(), data.end(), state_.clock->begin());
         return bare();
     case 5: // a download begins: the controller stops and forgets its program
-        state_.running = false;
+        machine.stop();
         state_.header = {};
         state_.lines.clear();
         state_.pages.clear();

@@ -7,6 +7,7 @@
 #include "core/comm/frame_parser.h"
 #include "core/seams/link.h"
 #include "core/seams/timers.h"
+#include "plcsim/scan_machine.h"
 #include "plcsim/value_memory.h"
 
 #include <array>
@@ -102,6 +103,8 @@ public:
     // The operands' view of the memory: what command 33 reads (the map decides each address's
     // size) and what --set and the tests write.
     ValueMemory values{state_.memory};
+    // The program's execution: 17 runs it, 19 and 5 stop it; the owner drives its scans.
+    ScanMachine machine{state_, values};
     // One line per frame received ("< " hex) and answered ("> " hex).
     std::function<void(const std::string&)> trace;
 

@@ -77,36 +77,97 @@ bool fitsOperandForm(const CodeEntry& e, const std::string& argument) {
 
 } // namespace
 
-DecodedLine decodeCodeLine(std::span<const std::uint8_t> bytes, const MemoryMap& map) {
-    DecodedLine result;
+const compiler::OpcodeMatch* matchCodeLine(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) {
+        return nullptr;
+    }
+    for (const auto& m : compiler::entriesWithOpcode(bytes[0])) {
+        if (static_cast<std::size_t>(compiler::layoutLength(
+                compiler::formLayout(*m.entry, m.constant))) == bytes.size()) {
+            return &m;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<CodeLinePlace> layCodeLines(std::span<const std::vector<std::uint8_t>> lines,
+                                        std::int64_t start) {
+    std::vector<CodeLinePlace> out;
+    out.reserve(lines.size());
+    std::int64_t position = start;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const compiler::OpcodeMatch* m = matchCodeLine(lines[i]);
+        if (m == nullptr) {
+            break;
+        }
+        out.push_back({i, position, m});
+        position += m->entry->counted;
+    }
+    return out;
+}
+
+CodeLineReading readCodeLine(std::span<const std::uint8_t> bytes) {
+    CodeLineReading result;
     if (bytes.empty()) {
         result.problems.push_back(problem(msg::kDecodeEmptyLine));
         return result;
     }
-    const std::uint8_t opcode = bytes[0];
-    const compiler::OpcodeMatch* match = pickEntry(opcode, bytes.size(), result.problems);
+    const compiler::OpcodeMatch* match = pickEntry(bytes[0], bytes.size(), result.problems);
     if (match == nullptr) {
         return result;
     }
+    result.entry = match->entry;
+    result.constant = match->constant;
     const CodeEntry& e = *match->entry;
     const Layout layout = compiler::formLayout(e, match->constant);
+    if (layout == Layout::Short) {
+        return result;
+    }
+    const std::string_view kinds = compiler::formKinds(e, match->constant);
+    result.arguments.assign(kinds.size(), 0);
+    std::size_t at = static_cast<std::size_t>(compiler::headerLength(layout));
+    for (int position = 0; position < static_cast<int>(kinds.size()); ++position) {
+        const int k = compiler::argumentAtPosition(e, position);
+        const char kind = kinds[static_cast<std::size_t>(k - 1)];
+        if (kind == compiler::kLongArgument) {
+            result.arguments[static_cast<std::size_t>(k - 1)] = longAt(bytes, at);
+            at += 4;
+            continue;
+        }
+        result.arguments[static_cast<std::size_t>(k - 1)] = wordAt(bytes, at);
+        at += 2;
+    }
+    return result;
+}
+
+DecodedLine decodeCodeLine(std::span<const std::uint8_t> bytes, const MemoryMap& map) {
+    DecodedLine result;
+    const CodeLineReading reading = readCodeLine(bytes);
+    if (reading.entry == nullptr) {
+        result.problems = reading.problems;
+        return result;
+    }
+    const std::uint8_t opcode = bytes[0];
+    const CodeEntry& e = *reading.entry;
+    const Layout layout = compiler::formLayout(e, reading.constant);
     if (layout == Layout::Short) {
         result.line = std::string(e.shortLine);
         return result;
     }
-    const std::string_view kinds = compiler::formKinds(e, match->constant);
+    const std::string_view kinds = compiler::formKinds(e, reading.constant);
     std::vector<std::string> arguments(kinds.size());
     std::size_t at = static_cast<std::size_t>(compiler::headerLength(layout));
     for (int position = 0; position < static_cast<int>(kinds.size()); ++position) {
         const int k = compiler::argumentAtPosition(e, position);
         const char kind = kinds[static_cast<std::size_t>(k - 1)];
+        const std::int64_t value = reading.arguments[static_cast<std::size_t>(k - 1)];
         std::string& text = arguments[static_cast<std::size_t>(k - 1)];
         if (kind == compiler::kLongArgument) {
-            text = std::to_string(longAt(bytes, at));
+            text = std::to_string(value);
             at += 4;
             continue;
         }
-        const std::uint16_t w = wordAt(bytes, at);
+        const auto w = static_cast<std::uint16_t>(value);
         if (kind == compiler::kNumberArgument) {
             text = std::to_string(w);
         } else {
@@ -114,7 +175,7 @@ DecodedLine decodeCodeLine(std::span<const std::uint8_t> bytes, const MemoryMap&
             if (text.empty()) {
                 result.problems.push_back(
                     problem(msg::kDecodeNoOperand, {hexAddress(w), std::to_string(at)}));
-            } else if (e.choice != compiler::Choice::None && !match->constant &&
+            } else if (e.choice != compiler::Choice::None && !reading.constant &&
                        k == e.choiceArgument && !fitsOperandForm(e, text)) {
                 result.problems.push_back(problem(msg::kDecodeOperandMisfit,
                                                   {text, std::to_string(at), std::string(e.name)}));

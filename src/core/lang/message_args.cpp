@@ -133,6 +133,11 @@ constexpr std::array kTable = {
     // 830-849: timers and counters configuration
     // 850-869: virtual controller
     // 850-855: virtual controller: run and scan
+    MessageArguments{msg::kMachineBadLine, 2},
+    MessageArguments{msg::kMachineBadTarget, 3},
+    MessageArguments{msg::kMachineLooping, 2},
+    MessageArguments{msg::kMachineCallsTooDeep, 2},
+    MessageArguments{msg::kMachineNotSimulated, 1},
     // 856-861: virtual controller: state file, control channel, simulate
     // 862-865: virtual controller: panel window
     MessageArguments{msg::kPanelOffer, 1},

@@ -162,6 +162,12 @@ inline constexpr int kForceSent = 822;       // [0] operands, [1] places
 inline constexpr int kTimersAnswerNotUnderstood = 830;
 // 850-869: virtual controller
 // 850-855: virtual controller: run and scan
+inline constexpr int kMachineBadLine = 850;      // [0] line number, [1] its bytes (hex)
+inline constexpr int kMachineBadTarget = 851;    // [0] line number, [1] the line, [2] position
+inline constexpr int kMachineLooping = 852;      // [0] most lines a scan runs, [1] position
+inline constexpr int kMachineCallsTooDeep = 853; // [0] most nested calls, [1] position
+inline constexpr int kMachineNotSimulated = 854; // [0] the lines, "; "-separated
+inline constexpr int kMachineNoEnd = 855;        // the program has no end of program
 // 856-861: virtual controller: state file, control channel, simulate
 // 862-865: virtual controller: panel window
 inline constexpr int kPanelOffer = 862;      // [0] the exchange folder

@@ -273,5 +273,59 @@ INSTANTIATE_TEST_SUITE_P(
                 msg::kDecodeOperandMisfit,
                 {"%M5", "6", "SMW"}}));
 
+// The raw reading the virtual controller executes: the entry, the form and the arguments as
+// numbers, in argument order whatever order the words have in the bytes.
+struct Reading {
+    std::string line;
+    std::string_view name;
+    bool constant;
+    std::vector<std::int64_t> arguments; // addresses as the map gives them, numbers as written
+};
+
+class RawReading : public ::testing::TestWithParam<Reading> {};
+
+TEST_P(RawReading, GivesTheEntryFormAndArguments) {
+    const Reading& r = GetParam();
+    const Bytes bytes = compiler::GeraCodigo(r.line, shippedMap());
+    const CodeLineReading reading = readCodeLine(bytes);
+    ASSERT_TRUE(reading.ok()) << r.line;
+    EXPECT_EQ(reading.entry->name, r.name);
+    EXPECT_EQ(reading.constant, r.constant);
+    EXPECT_EQ(reading.arguments, r.arguments);
+    EXPECT_EQ(matchCodeLine(bytes)->entry, reading.entry);
+}
+
+// Shipped map: %I0.0 01B0, %Q0.0 01C0, %MW1 0F42, %ML1 1D04, B2 0012.
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RawReading,
+    ::testing::Values(Reading{"AND(%I0.0,1,%Q0.0)", "AND", false, {0x01B0, 1, 0x01C0}},
+                      Reading{"MAIOR_W(%MW1,65535,B2)", "MAIOR_W", true, {0x0F42, 65535, 0x0012}},
+                      Reading{"MAIOR_L(%ML1,-70001,B2)", "MAIOR_L", true, {0x1D04, -70001, 0x0012}},
+                      Reading{"MAIOR_L(%ML1,%ML1,B2)", "MAIOR_L", false, {0x1D04, 0x1D04, 0x0012}},
+                      Reading{"JUMP(%I0.0,11804)", "JUMP", false, {0x01B0, 11804}},
+                      Reading{"SMW(%I0.0,%MW1,7,%MW1)", "SMW", true, {0x01B0, 0x0F42, 7, 0x0F42}},
+                      Reading{"EP", "EP", false, {}},
+                      Reading{"PID(%I0.0,0,2,1,2,3,4,5,6,%MW1,7,8,%MW1,9,10)",
+                              "PID",
+                              false,
+                              {0x01B0, 0, 2, 1, 2, 3, 4, 5, 6, 0x0F42, 7, 8, 0x0F42, 9, 10}}),
+    [](const auto& info) { return "Line" + std::to_string(info.index); });
+
+TEST(UploadDecoder, LinesLieWhereTheirCountedBytesPutThem) {
+    const auto code = [](const std::string& l) { return compiler::GeraCodigo(l, shippedMap()); };
+    // TIMERON counts 7 (8 bytes), JUMP 5 (6 bytes), EP 1; a line of no instruction ends the walk.
+    const std::vector<Bytes> lines = {code("TIMERON(%I0.0,1,%Q0.0)"), code("JUMP(1,4096)"),
+                                      code("EP"), Bytes{0xC8, 0x00}, code("EP")};
+    const auto places = layCodeLines(lines, 0x1000);
+    ASSERT_EQ(places.size(), 3u);
+    EXPECT_EQ(places[0].position, 0x1000);
+    EXPECT_EQ(places[1].position, 0x1007);
+    EXPECT_EQ(places[2].position, 0x100C);
+    EXPECT_EQ(places[2].line, 2u);
+    EXPECT_EQ(places[1].match->entry->name, "JUMP");
+    EXPECT_EQ(matchCodeLine(Bytes{}), nullptr);
+    EXPECT_EQ(matchCodeLine(Bytes{0x02, 0x00, 0x01}), nullptr);
+}
+
 } // namespace
 } // namespace velmora::comm
