@@ -10,6 +10,10 @@
 #include "core/project/home.h"
 #include "velmora/version.h"
 
+#ifdef VELMORA_PLCSIM_PANEL
+#include "plcsim/panel/panel_app.h"
+#endif
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -29,7 +33,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: velmora-plcsim (--port DEV | --pty | --exchange DIR) [--model NAME] [--trace FILE]\n"
     "                      [--dump] [--baud N] [--fault KIND[:CMD][@N][*COUNT]]...\n"
-    "                      [--map FILE] [--set OPERAND=VALUE]... [--stdin]\n\n"
+    "                      [--map FILE] [--set OPERAND=VALUE]... [--stdin] [--panel]\n\n"
     "The virtual controller. It answers each command with the next code: 1, 3, 29; 17 runs,\n"
     "19 and 5 stop; 35 gives the stored header (36); 37 keeps the clock's 8 bytes; 5 empties\n"
     "the header, code and pages, 39 stores the header's 64 bytes, 7 appends a code line, 25\n"
@@ -57,13 +61,16 @@ constexpr const char* kUsage =
     "  --map FILE      the memory map the addresses follow (default: the shipped Enderecos.txt)\n"
     "  --set OP=VALUE  the operand's value (%I0.3=1, %T4.V=12, %MW8=275); repeatable\n"
     "  --stdin         while running, sets each OPERAND=VALUE line read from standard input\n"
-    "                  (a line that is not one goes to standard error)\n";
+    "                  (a line that is not one goes to standard error)\n"
+    "  --panel         a window beside the transport: the run state, a switch per input, a\n"
+    "                  lamp per output, a watch list of operands and the scan time; it scans\n"
+    "                  the program in real time while in Run\n";
 
 } // namespace
 
 int main(int argc, char** argv) {
     std::string port, exchange, model = "ZT640", trace, baud;
-    bool pty = false, dump = false, fromStdin = false;
+    bool pty = false, dump = false, fromStdin = false, panel = false;
     std::vector<velmora::plcsim::Fault> faults;
     std::string mapFile;
     std::vector<std::pair<std::string, std::int64_t>> settings;
@@ -89,6 +96,8 @@ int main(int argc, char** argv) {
             dump = true;
         } else if (a == "--stdin") {
             fromStdin = true;
+        } else if (a == "--panel") {
+            panel = true;
         } else if ((a == "--port" && value(port)) || (a == "--exchange" && value(exchange)) ||
                    (a == "--model" && value(model)) || (a == "--trace" && value(trace)) ||
                    (a == "--baud" && value(baud))) {
@@ -123,7 +132,16 @@ int main(int argc, char** argv) {
         std::cerr << "velmora-plcsim: not a speed: " << baud << "\n";
         return 2;
     }
-    QCoreApplication app(argc, argv);
+#ifdef VELMORA_PLCSIM_PANEL
+    const auto application = velmora::plcsim::makeApplication(argc, argv, panel);
+#else
+    if (panel) {
+        std::cerr << "velmora-plcsim: built without its panel window\n";
+        return 2;
+    }
+    const auto application = std::make_unique<QCoreApplication>(argc, argv);
+#endif
+    QCoreApplication& app = *application;
     velmora::adapters::QtTimers linkTimers, simTimers;
     std::unique_ptr<velmora::Link> link;
     velmora::plcsim::PtyLink* ptyLink = nullptr;
@@ -207,5 +225,15 @@ int main(int argc, char** argv) {
             }
         }
     });
+#ifdef VELMORA_PLCSIM_PANEL
+    std::unique_ptr<velmora::plcsim::PanelApp> panelApp;
+    if (panel) {
+        std::error_code ec;
+        const auto self = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+        panelApp = std::make_unique<velmora::plcsim::PanelApp>(
+            sim.machine, sim.values.map(),
+            velmora::shippedDataFolder(self, VELMORA_SOURCE_DATA_DIR));
+    }
+#endif
     return app.exec();
 }
