@@ -51,6 +51,7 @@ void shootGuide(const QString& folder, const std::filesystem::path& shippedData)
 void shootControllerDialogs(const QString& folder, const std::filesystem::path& shippedData);
 // monitoring_pictures.cpp: the ladder page while monitoring and the monitoring table.
 void shootMonitoring(const QString& folder, const std::filesystem::path& shippedData);
+void shootPlcsimPanel(const QString& folder, const std::filesystem::path& shippedData);
 } // namespace velmora::pictures
 
 namespace {
@@ -362,6 +363,7 @@ int main(int argc, char** argv) {
         pictures::shootGuide(folder, kData);
         pictures::shootControllerDialogs(folder, kData);
         pictures::shootMonitoring(folder, kData);
+        pictures::shootPlcsimPanel(folder, kData);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velmora-pictures: %s\n", e.what());
         return 1;
