@@ -63,6 +63,7 @@ ARGUMENTS = {
     850: 2, 851: 3, 852: 2, 853: 2, 854: 1,
     # 856-861: virtual controller: state file, control channel, simulate
     # 862-865: virtual controller: panel window
+    862: 1, 863: 1, 864: 1, 865: 2,
     # 870-889: printing
     870: 1, 871: 1, 872: 1, 877: 2,
     # 890-899: packaging
@@ -727,6 +728,10 @@ ROWS = r"""
 855|Simulador - Run recusado: programa sem fim (EP)|Run recusado: o programa não tem fim de programa (EP). O controlador ficou em Stop.|Run refused: the program has no end of program (EP). The controller stays in Stop.
 # 856-861: virtual controller: state file, control channel, simulate
 # 862-865: virtual controller: panel window
+862|Modo simulador - nenhum controlador virtual respondeu à conexão: oferta de iniciar o painel (confirmação). [0] = pasta de troca|Nenhum controlador virtual respondeu na pasta de troca [0]. Iniciar o velmora-plcsim com seu painel nessa pasta?|No virtual controller answered on the exchange folder [0]. Start velmora-plcsim with its panel on that folder?
+863|Modo simulador - o controlador virtual não pôde ser iniciado (caixa de erro). [0] = programa|O controlador virtual [0] não pôde ser iniciado: verifique se ele está instalado ao lado do velmora ou no PATH.|The virtual controller [0] could not be started: check that it is installed beside velmora or on the PATH.
+864|Painel do controlador virtual - texto observado que não é um operando com endereço (lista de observação). [0] = texto digitado|[0] não é um operando com endereço no controlador: nada a observar.|[0] is not an operand with a controller address: nothing to watch.
+865|Painel do controlador virtual - operando observado fora do mapa de memória (lista de observação). [0] = operando, [1] = texto do mapa|[0] está fora do mapa de memória ([1]): nada a observar.|[0] lies outside the memory map ([1]): nothing to watch.
 # 870-889: printing
 870|Impressão - o documento não pôde começar (impressora ausente, arquivo que não pode ser gravado) (caixa de erro). [0] = título do documento|O documento "[0]" não pôde começar: verifique a impressora ou o arquivo de saída.|The document "[0]" could not begin: check the printer or the output file.
 871|Impressão - falha durante a impressão de um documento (caixa de erro). [0] = título do documento|A impressão do documento "[0]" falhou.|Printing the document "[0]" failed.

@@ -23,7 +23,9 @@
 # (force-table.png), the
 # timers and counters window over the example temporizadores.vlp (timers-window.png), and
 # the steps of the technician's guide docs/guide.md (guide-*.png: the new-project dialog, a
-# rung being drawn, the stored logic, the link to the virtual controller).
+# rung being drawn, the stored logic, the link to the virtual controller), and the virtual
+# controller's panel running maquina.vlp beside the ladder page monitoring it
+# (plcsim-panel-monitoring.png).
 # Needs a release build (make build-release) and xvfb, xauth and imagemagick (make deps).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,6 +1,7 @@
 // velmora-plcsim: the virtual controller on a serial device, a pseudo-terminal it makes, or an
 // exchange folder.
 #include "plcsim/control_channel.h"
+#include "plcsim/panel/real_time_scans.h"
 #include "plcsim/pty_link.h"
 #include "plcsim/state_file.h"
 #include "plcsim/virtual_controller.h"
@@ -12,10 +13,13 @@
 #include "core/project/home.h"
 #include "velmora/version.h"
 
+#ifdef VELMORA_PLCSIM_PANEL
+#include "plcsim/panel/panel_app.h"
+#endif
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSocketNotifier>
-#include <QTimer>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -40,7 +44,7 @@ constexpr const char* kUsage =
     "usage: velmora-plcsim (--port DEV | --pty | --exchange DIR) [--model NAME] [--trace FILE]\n"
     "                      [--dump] [--baud N] [--fault KIND[:CMD][@N][*COUNT]]...\n"
     "                      [--map FILE] [--set OPERAND=VALUE]... [--stdin] [--state FILE]\n"
-    "                      [--scan MS] [--control PATH]\n\n"
+    "                      [--scan MS] [--control PATH] [--panel]\n\n"
     "The virtual controller. It answers each command with the next code: 1, 3, 29; 17 runs,\n"
     "19 and 5 stop; 35 gives the stored header (36); 37 keeps the clock's 8 bytes; 5 empties\n"
     "the header, code and pages, 39 stores the header's 64 bytes, 7 appends a code line, 25\n"
@@ -85,13 +89,17 @@ constexpr const char* kUsage =
     "                    run                 ok (the program decoded, time 0)\n"
     "                    stop                ok\n"
     "                    status              Run|Stop NOW SCANS\n"
-    "                  a refusal answers \"error \" and the reason; an empty line, nothing\n";
+    "                  a refusal answers \"error \" and the reason; an empty line, nothing\n"
+
+    "  --panel         a window beside the transport: the run state, a switch per input, a\n"
+    "                  lamp per output, a watch list of operands and the scan time; it follows\n"
+    "                  the scans of --scan\n";
 
 } // namespace
 
 int main(int argc, char** argv) {
     std::string port, exchange, model = "ZT640", trace, baud;
-    bool pty = false, dump = false, fromStdin = false;
+    bool pty = false, dump = false, fromStdin = false, panel = false;
     std::vector<velmora::plcsim::Fault> faults;
     std::string mapFile;
     std::string stateFile;
@@ -119,6 +127,8 @@ int main(int argc, char** argv) {
             dump = true;
         } else if (a == "--stdin") {
             fromStdin = true;
+        } else if (a == "--panel") {
+            panel = true;
         } else if ((a == "--port" && value(port)) || (a == "--exchange" && value(exchange)) ||
                    (a == "--model" && value(model)) || (a == "--trace" && value(trace)) ||
                    (a == "--baud" && value(baud))) {
@@ -161,7 +171,16 @@ int main(int argc, char** argv) {
         std::cerr << "velmora-plcsim: not a scan period from 0 to 60000 ms: " << scanText << "\n";
         return 2;
     }
-    QCoreApplication app(argc, argv);
+#ifdef VELMORA_PLCSIM_PANEL
+    const auto application = velmora::plcsim::makeApplication(argc, argv, panel);
+#else
+    if (panel) {
+        std::cerr << "velmora-plcsim: built without its panel window\n";
+        return 2;
+    }
+    const auto application = std::make_unique<QCoreApplication>(argc, argv);
+#endif
+    QCoreApplication& app = *application;
     velmora::adapters::QtTimers linkTimers, simTimers;
     std::unique_ptr<velmora::Link> link;
     velmora::plcsim::PtyLink* ptyLink = nullptr;
@@ -248,24 +267,35 @@ int main(int argc, char** argv) {
             }
         };
     }
-    // The scan in real time: each scan is given the time measured since the one before.
+    // The scan in real time, one loop for every transport and the panel: each scan is given the
+    // time measured since the one before.
     sim.machine.setPeriod(scanMs > 0 ? static_cast<int>(scanMs) : 10);
-    QElapsedTimer sinceScan;
-    sinceScan.start();
-    QTimer scanTimer;
-    QObject::connect(&scanTimer, &QTimer::timeout, [&] {
-        const auto elapsed = sinceScan.restart();
-        if (sim.machine.running()) {
-            sim.machine.scan(elapsed);
-            if (!sim.machine.running() && sim.machine.problem()) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    velmora::adapters::QtTimers scanTimers;
+    std::unique_ptr<velmora::plcsim::RealTimeScans> scans;
+    if (scanMs > 0) {
+        scans = std::make_unique<velmora::plcsim::RealTimeScans>(sim.machine, scanTimers, [&] {
+            return static_cast<std::int64_t>(sinceStart.elapsed());
+        });
+        // A scan that stops the program says why; a change of run state (a stopped scan, the
+        // panel's Run and Stop) reaches the state file.
+        scans->scanned = [&, wasRunning = sim.machine.running()]() mutable {
+            const bool running = sim.machine.running();
+            if (running == wasRunning) {
+                return;
+            }
+            wasRunning = running;
+            if (!running && sim.machine.problem()) {
                 std::cerr << "velmora-plcsim: the scan stopped: "
                           << velmora::plcsim::problemText(*sim.machine.problem()) << "\n";
             }
-        }
-    });
-    if (scanMs > 0) {
-        scanTimer.setTimerType(Qt::PreciseTimer);
-        scanTimer.start(static_cast<int>(scanMs));
+            if (!stateFile.empty()) {
+                if (const auto failure = velmora::plcsim::writeStateFile(stateFile, sim.state())) {
+                    std::cerr << "velmora-plcsim: " << *failure << "\n";
+                }
+            }
+        };
     }
     // The control channel: a line in, a line out, on every connection.
     velmora::plcsim::ControlChannel channel(sim.machine);
@@ -392,5 +422,15 @@ int main(int argc, char** argv) {
             }
         }
     });
+#ifdef VELMORA_PLCSIM_PANEL
+    std::unique_ptr<velmora::plcsim::PanelApp> panelApp;
+    if (panel) {
+        std::error_code ec;
+        const auto self = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+        panelApp = std::make_unique<velmora::plcsim::PanelApp>(
+            sim.machine, sim.values.map(),
+            velmora::shippedDataFolder(self, VELMORA_SOURCE_DATA_DIR));
+    }
+#endif
     return app.exec();
 }

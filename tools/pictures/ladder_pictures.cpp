@@ -53,6 +53,8 @@ void shootControllerDialogs(const QString& folder, const std::filesystem::path& 
 void shootMonitoring(const QString& folder, const std::filesystem::path& shippedData);
 // forcing_pictures.cpp: the ladder page with forced operands and the force table.
 void shootForcing(const QString& folder, const std::filesystem::path& shippedData);
+// plcsim_panel_pictures.cpp: the virtual controller's panel beside the ladder page monitoring it.
+void shootPlcsimPanel(const QString& folder, const std::filesystem::path& shippedData);
 } // namespace velmora::pictures
 
 namespace {
@@ -365,6 +367,7 @@ int main(int argc, char** argv) {
         pictures::shootControllerDialogs(folder, kData);
         pictures::shootMonitoring(folder, kData);
         pictures::shootForcing(folder, kData);
+        pictures::shootPlcsimPanel(folder, kData);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velmora-pictures: %s\n", e.what());
         return 1;

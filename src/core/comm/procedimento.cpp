@@ -140,6 +140,7 @@ void ControleLink::falhou() {
 }
 
 void ControleLink::encerra(int message) {
+    const bool connecting = estado_ == EstadoLink::Conectando;
     comm_.stopWaiting();
     if (procedimento_) {
         auto p = std::move(procedimento_);
@@ -156,6 +157,9 @@ void ControleLink::encerra(int message) {
     avisa();
     if (erro) {
         erro(message);
+    }
+    if (connecting && message == kMsgNoAnswer && conexaoSemResposta) {
+        conexaoSemResposta();
     }
 }
 

@@ -101,6 +101,9 @@ public:
     std::function<void(int message)> erro;
     // After every change of mode, link state or online flag (the look follows).
     std::function<void()> mudou;
+    // After the box of a connect that got no answer (the link was connecting when the
+    // time-out ended it).
+    std::function<void()> conexaoSemResposta;
 
 private:
     bool aceita(const FrameEvent& answer) const;

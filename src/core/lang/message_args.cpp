@@ -140,6 +140,10 @@ constexpr std::array kTable = {
     MessageArguments{msg::kMachineNotSimulated, 1},
     // 856-861: virtual controller: state file, control channel, simulate
     // 862-865: virtual controller: panel window
+    MessageArguments{msg::kPanelOffer, 1},
+    MessageArguments{msg::kPanelNotStarted, 1},
+    MessageArguments{msg::kWatchNoAddress, 1},
+    MessageArguments{msg::kWatchOutOfRange, 2},
     // 870-889: printing
     MessageArguments{msg::kPrintCannotBegin, 1},
     MessageArguments{msg::kPrintFailed, 1},

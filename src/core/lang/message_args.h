@@ -170,6 +170,10 @@ inline constexpr int kMachineNotSimulated = 854; // [0] the lines, "; "-separate
 inline constexpr int kMachineNoEnd = 855;        // the program has no end of program
 // 856-861: virtual controller: state file, control channel, simulate
 // 862-865: virtual controller: panel window
+inline constexpr int kPanelOffer = 862;      // [0] the exchange folder
+inline constexpr int kPanelNotStarted = 863; // [0] the program
+inline constexpr int kWatchNoAddress = 864;  // [0] the text typed
+inline constexpr int kWatchOutOfRange = 865; // [0] operand, [1] the map's text
 // 870-889: printing
 inline constexpr int kPrintCannotBegin = 870;    // [0] document title
 inline constexpr int kPrintFailed = 871;         // [0] document title

@@ -7,6 +7,7 @@
 #include "core/workspace.h"
 #include "gui/adapters/qt_clipboard.h"
 #include "gui/adapters/qt_file_dialogs.h"
+#include "gui/adapters/qt_process.h"
 #include "gui/adapters/qt_prompts.h"
 #include "gui/hmi/qt_hmi_dialogs.h"
 
@@ -222,6 +223,7 @@ private:
     FileDialogs* files_ = &qtFileDialogs_;
     QtHmiDialogs qtHmiDialogs_;
     HmiDialogs* hmiDialogs_ = &qtHmiDialogs_;
+    QtProcess qtProcess_; // starts the virtual controller the link offers
     QStackedWidget* notebook_ = nullptr;
     gui::LadderPage* ladderPage_ = nullptr;
     gui::HmiPage* hmiPage_ = nullptr;

@@ -3,6 +3,7 @@
 // window, and the status panels that follow the link.
 #include "core/comm/port_setup.h"
 #include "core/comm/procedures.h"
+#include "core/comm/simulator_offer.h"
 #include "core/project/project_commands.h"
 #include "core/workspace.h"
 #include "gui/adapters/qt_text.h"
@@ -13,7 +14,10 @@
 #include "gui/comm/port_place.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
+
+#include <cstdlib>
 
 namespace velmora::gui {
 
@@ -21,6 +25,10 @@ void MainWindow::wireLink() {
     // Boxes of the receive and time-out paths go to the window's prompts; every change of the
     // link refreshes the look.
     comm::ligaProcedimentos(ws_, *prompts_);
+    // A simulator connect that gets no answer offers to start the virtual controller.
+    const char* path = std::getenv("PATH");
+    comm::ligaOfertaSimulador(ws_, qtProcess_, pathFromQt(QCoreApplication::applicationDirPath()),
+                              path != nullptr ? path : "");
     ws_.linkView.changed = [this] { refreshControls(); };
     ws_.linkView.showEraseWindow = [this](bool shown) {
         if (shown) {
