@@ -368,7 +368,9 @@ void ScanMachine::Impl::timer(const Instruction& in) {
                 t.active = false;
                 t.output = false;
             }
-        } else if (!input) {
+        }
+        // Input and output both off: the value is back at 0, in the scan the pulse ends too.
+        if (!t.active && !input) {
             t.elapsed = 0;
         }
         t.lastInput = input;

@@ -36,21 +36,31 @@ struct TimerModel {
     bool timing = false; // TOF: the delay runs; TPP: the pulse runs
     std::int64_t since = 0;
 
+    std::int64_t unit = 1;
+    std::int64_t value = 0; // %Tn.V: whole units of the time run, at most the preset
+    bool pulsed = false;    // TOF: the input fell once; TPP: a pulse ran
+
     bool scan(std::int64_t now, bool in) {
         bool q = false;
+        const std::int64_t full = duration / unit;
+        auto run = [&] { return std::min(now - since, duration) / unit; };
         if (kind == "TON") {
             if (in && !lastIn) {
                 since = now;
             }
             q = in && now - since >= duration;
+            value = in ? run() : 0;
         } else if (kind == "TOF") {
             if (!in && lastIn) {
                 timing = true;
+                pulsed = true;
                 since = now;
             }
             if (in) {
                 timing = false;
             }
+            // The value stays at the preset after the delay, until the input comes back.
+            value = in || !pulsed ? 0 : run();
             timing = timing && now - since < duration;
             q = in || timing;
         } else {
@@ -60,8 +70,13 @@ struct TimerModel {
                 timing = true;
                 since = now;
             }
+            const bool ran = timing;
             timing = timing && now - since < duration;
             q = timing;
+            pulsed = pulsed || ran;
+            // The value stays at the preset while the input stays on after the pulse, and is
+            // 0 once input and output are both 0.
+            value = q || (ran && in) ? run() : in && pulsed ? full : 0;
         }
         lastIn = in;
         return q;
@@ -110,6 +125,7 @@ TEST_P(TimerOracle, OutputRisesAndFallsAtTheSimulatedTimes) {
         auto& m = program.machine();
         m.setPeriod(period);
         TimerModel model{c.kind, static_cast<std::int64_t>(preset) * unit};
+        model.unit = unit;
         bool last = false;
         std::ostringstream history;
         for (int segment = 0; segment < 16; ++segment) {
@@ -123,6 +139,10 @@ TEST_P(TimerOracle, OutputRisesAndFallsAtTheSimulatedTimes) {
                 m.step(1);
                 const bool expected = model.scan(m.now(), in);
                 const bool got = m.get("%Q0.0").value_or(-1) != 0;
+                ASSERT_EQ(m.get("%T4.V"), model.value)
+                    << c.kind << " value, preset " << preset << " x " << unit << " ms, at "
+                    << m.now() << " ms\n"
+                    << history.str();
                 ASSERT_EQ(got, expected) << c.kind << " preset " << preset << " x " << unit
                                          << " ms, at " << m.now() << " ms\n"
                                          << history.str() << "\n"
