@@ -278,14 +278,22 @@ int main(int argc, char** argv) {
         scans = std::make_unique<velmora::plcsim::RealTimeScans>(sim.machine, scanTimers, [&] {
             return static_cast<std::int64_t>(sinceStart.elapsed());
         });
-        // A scan that stops the program says why; a change of run state (a stopped scan, the
-        // panel's Run and Stop) reaches the state file.
+        // A program that starts names, once, the lines that run here without effect; a scan
+        // that stops the program says why; a change of run state (a stopped scan, the panel's
+        // Run and Stop) reaches the state file.
         scans->scanned = [&, wasRunning = sim.machine.running()]() mutable {
             const bool running = sim.machine.running();
             if (running == wasRunning) {
                 return;
             }
             wasRunning = running;
+            if (running && !sim.machine.notSimulated().empty()) {
+                std::cerr << "velmora-plcsim: these lines run without effect here:";
+                for (const auto& line : sim.machine.notSimulated()) {
+                    std::cerr << " " << line;
+                }
+                std::cerr << "\n";
+            }
             if (!running && sim.machine.problem()) {
                 std::cerr << "velmora-plcsim: the scan stopped: "
                           << velmora::plcsim::problemText(*sim.machine.problem()) << "\n";
