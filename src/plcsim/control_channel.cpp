@@ -1,39 +1,12 @@
 #include "plcsim/control_channel.h"
 
-#include <charconv>
+#include "plcsim/command_words.h"
+
 #include <vector>
 
 namespace velmora::plcsim {
 
 namespace {
-
-std::vector<std::string_view> words(std::string_view line) {
-    std::vector<std::string_view> out;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
-            ++i;
-        }
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
-            ++i;
-        }
-        if (i > start) {
-            out.push_back(line.substr(start, i - start));
-        }
-    }
-    return out;
-}
-
-std::optional<std::int64_t> integer(std::string_view text) {
-    std::int64_t v = 0;
-    const auto* end = text.data() + text.size();
-    const auto [p, ec] = std::from_chars(text.data(), end, v);
-    if (text.empty() || ec != std::errc{} || p != end) {
-        return std::nullopt;
-    }
-    return v;
-}
 
 // The longest stretch of simulated time one command may ask for (a day), and the most scans.
 constexpr std::int64_t kMaxAdvanceMs = 24LL * 60 * 60 * 1000;
@@ -53,7 +26,7 @@ std::optional<std::string> ControlChannel::answer(std::string_view line) {
     if (!line.empty() && line.back() == '\r') {
         line.remove_suffix(1);
     }
-    const auto w = words(line);
+    const auto w = commandWords(line);
     if (w.empty()) {
         return std::nullopt;
     }
@@ -71,7 +44,7 @@ std::optional<std::string> ControlChannel::answer(std::string_view line) {
         if (w.size() != 3) {
             return usage("set OPERAND VALUE");
         }
-        const auto value = integer(w[2]);
+        const auto value = commandInteger(w[2]);
         if (!value) {
             return "error not a number: " + std::string(w[2]);
         }
@@ -95,7 +68,7 @@ std::optional<std::string> ControlChannel::answer(std::string_view line) {
         if (w.size() != 2) {
             return usage(step ? "step N" : "advance MS");
         }
-        const auto n = integer(w[1]);
+        const auto n = commandInteger(w[1]);
         const std::int64_t most = step ? kMaxSteps : kMaxAdvanceMs;
         if (!n || *n < 1 || *n > most) {
             return "error not a number from 1 to " + std::to_string(most) + ": " +

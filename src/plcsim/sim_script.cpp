@@ -1,38 +1,10 @@
 #include "plcsim/sim_script.h"
 
-#include <charconv>
+#include "plcsim/command_words.h"
 
 namespace velmora::plcsim {
 
 namespace {
-
-std::vector<std::string_view> words(std::string_view line) {
-    std::vector<std::string_view> out;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
-            ++i;
-        }
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
-            ++i;
-        }
-        if (i > start) {
-            out.push_back(line.substr(start, i - start));
-        }
-    }
-    return out;
-}
-
-std::optional<std::int64_t> integer(std::string_view text) {
-    std::int64_t v = 0;
-    const auto* end = text.data() + text.size();
-    const auto [p, ec] = std::from_chars(text.data(), end, v);
-    if (text.empty() || ec != std::errc{} || p != end) {
-        return std::nullopt;
-    }
-    return v;
-}
 
 // The latest time a script may name: ten days of simulated time.
 constexpr std::int64_t kLatestMs = 10LL * 24 * 60 * 60 * 1000;
@@ -51,7 +23,7 @@ ScriptRead parseScript(std::string_view text) {
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
-        const auto w = words(line);
+        const auto w = commandWords(line);
         if (w.empty() || w[0].front() == '#') {
             continue;
         }
@@ -64,7 +36,7 @@ ScriptRead parseScript(std::string_view text) {
         if (w.size() != 5 || w[0] != "at" || (w[2] != "set" && w[2] != "expect")) {
             return refuse("not \"at MS set OPERAND VALUE\" nor \"at MS expect OPERAND VALUE\"");
         }
-        const auto at = integer(w[1]);
+        const auto at = commandInteger(w[1]);
         if (!at || *at < 0 || *at > kLatestMs) {
             return refuse("the time is not a number of milliseconds from 0 to " +
                           std::to_string(kLatestMs) + ": " + std::string(w[1]));
@@ -73,7 +45,7 @@ ScriptRead parseScript(std::string_view text) {
             return refuse("the time " + std::to_string(*at) + " comes before the line above's " +
                           std::to_string(last));
         }
-        const auto value = integer(w[4]);
+        const auto value = commandInteger(w[4]);
         if (!value) {
             return refuse("the value is not a whole number: " + std::string(w[4]));
         }
