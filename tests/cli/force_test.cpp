@@ -3,6 +3,7 @@
 // the exchange folder, after a download: every place falls on its instruction) and as its own
 // program over a socat pty pair.
 #include "run_cli.h"
+#include "support/cli_process.h"
 
 #include "adapters/qt_timers.h"
 #include "core/comm/file_exchange_link.h"
@@ -28,16 +29,8 @@ namespace velmora::cli::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-QCoreApplication& application() {
-    static int argc = 1;
-    static char name[] = "test_cli";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = QCoreApplication::instance() != nullptr
-                                       ? QCoreApplication::instance()
-                                       : new QCoreApplication(argc, argv);
-    return *app;
-}
+using velmora::test::application;
+using velmora::test::waitFor;
 
 std::string readText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -158,13 +151,6 @@ TEST(Force, TheExchangeWithTheVirtualControllerAfterADownload) {
     EXPECT_EQ(c.out, "Force enviado: 0 operandos, 0 pontos.\n");
     EXPECT_TRUE(sim.state().forces.empty());
     EXPECT_TRUE(sim.state().forcePlaces.empty());
-}
-
-bool waitFor(const fs::path& p) {
-    for (int i = 0; i < 100 && !fs::exists(p); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return fs::exists(p);
 }
 
 TEST(Force, TheProgramOverASocatPtyPairHoldsTheList) {

@@ -2,6 +2,7 @@
 // this process through an exchange folder, and as its own program over an exchange folder and
 // over a socat pty pair; the dry runs and the exit statuses.
 #include "run_cli.h"
+#include "support/cli_process.h"
 
 #include "adapters/qt_timers.h"
 #include "core/comm/cabecalho.h"
@@ -36,16 +37,8 @@ namespace velmora::cli::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-QCoreApplication& application() {
-    static int argc = 1;
-    static char name[] = "test_cli";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = QCoreApplication::instance() != nullptr
-                                       ? QCoreApplication::instance()
-                                       : new QCoreApplication(argc, argv);
-    return *app;
-}
+using velmora::test::application;
+using velmora::test::waitFor;
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -345,13 +338,6 @@ struct Program {
         process.waitForFinished(5000);
     }
 };
-
-bool waitFor(const fs::path& p) {
-    for (int i = 0; i < 100 && !fs::exists(p); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return fs::exists(p);
-}
 
 // Every command in turn against the program, `link` naming how to reach it; what it received
 // is read from its trace.

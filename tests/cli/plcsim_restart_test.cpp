@@ -2,6 +2,7 @@
 // memory does. Over a socat pty pair: a project downloaded and put in Run, the program killed
 // and started again on the same file, and the upload reads back the same program.
 #include "run_cli.h"
+#include "support/cli_process.h"
 
 #include "plcsim/state_file.h"
 
@@ -23,23 +24,8 @@ namespace velmora::cli::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-QCoreApplication& application() {
-    static int argc = 1;
-    static char name[] = "test_cli";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = QCoreApplication::instance() != nullptr
-                                       ? QCoreApplication::instance()
-                                       : new QCoreApplication(argc, argv);
-    return *app;
-}
-
-bool waitFor(const fs::path& p) {
-    for (int i = 0; i < 100 && !fs::exists(p); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return fs::exists(p);
-}
+using velmora::test::application;
+using velmora::test::waitFor;
 
 struct PtyPair {
     velmora::test::TempFolder dir{"velmora-restart"};

@@ -3,6 +3,7 @@
 // seal-in (%I0.0 start, %I0.1 stop, %Q0.0) while inputs are set through the simulator's
 // standard input, and forces the stop.
 #include "run_cli.h"
+#include "support/cli_process.h"
 
 #include "support/temp_folder.h"
 
@@ -22,23 +23,8 @@ namespace velmora::cli::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-QCoreApplication& application() {
-    static int argc = 1;
-    static char name[] = "test_cli";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = QCoreApplication::instance() != nullptr
-                                       ? QCoreApplication::instance()
-                                       : new QCoreApplication(argc, argv);
-    return *app;
-}
-
-bool appears(const fs::path& p) {
-    for (int i = 0; i < 100 && !fs::exists(p); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return fs::exists(p);
-}
+using velmora::test::application;
+using velmora::test::waitFor;
 
 // The value of `operand` in the last block a watch printed ("OPERAND<TAB>ADDR<TAB>VALUE").
 std::string lastValue(const std::string& out, const std::string& operand) {
@@ -61,7 +47,7 @@ TEST(RunningProgramOverAPtyPair, TheSealInAndAForcedStopShowInTheWatch) {
     socat.start("socat", {QString::fromStdString("pty,raw,echo=0,link=" + a.string()),
                           QString::fromStdString("pty,raw,echo=0,link=" + b.string())});
     ASSERT_TRUE(socat.waitForStarted(5000));
-    ASSERT_TRUE(appears(a) && appears(b));
+    ASSERT_TRUE(waitFor(a) && waitFor(b));
     {
         QProcess sim;
         auto env = QProcessEnvironment::systemEnvironment();

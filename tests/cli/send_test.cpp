@@ -1,6 +1,7 @@
 // velmora-cli send against the virtual controller: in the same process through an exchange
 // folder, and as its own program over a pseudo-terminal and over a socat pty pair.
 #include "run_cli.h"
+#include "support/cli_process.h"
 
 #include "adapters/qt_timers.h"
 #include "adapters/serial_link.h"
@@ -25,16 +26,8 @@ namespace velmora::cli::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-QCoreApplication& application() {
-    static int argc = 1;
-    static char name[] = "test_cli";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = QCoreApplication::instance() != nullptr
-                                       ? QCoreApplication::instance()
-                                       : new QCoreApplication(argc, argv);
-    return *app;
-}
+using velmora::test::application;
+using velmora::test::waitFor;
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -130,13 +123,6 @@ struct Program {
         process.waitForFinished(5000);
     }
 };
-
-bool waitFor(const fs::path& p) {
-    for (int i = 0; i < 100 && !fs::exists(p); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return fs::exists(p);
-}
 
 TEST(SendCommand, AnsweredOverThePseudoTerminalOfTheVirtualController) {
     application();

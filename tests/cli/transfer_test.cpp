@@ -3,6 +3,7 @@
 // holding exactly the frames --dry-run prints, and the project read back compiles to the same
 // code as the one sent.
 #include "run_cli.h"
+#include "support/cli_process.h"
 
 #include "adapters/qt_timers.h"
 #include "core/comm/file_exchange_link.h"
@@ -30,16 +31,8 @@ namespace velmora::cli::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-QCoreApplication& application() {
-    static int argc = 1;
-    static char name[] = "test_cli";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = QCoreApplication::instance() != nullptr
-                                       ? QCoreApplication::instance()
-                                       : new QCoreApplication(argc, argv);
-    return *app;
-}
+using velmora::test::application;
+using velmora::test::waitFor;
 
 const std::string kTime = "2026-05-04 10:20:30";
 
@@ -190,13 +183,6 @@ TEST(TransferCommands, ASharingRowThatCannotBeSentSendsNoFrame) {
     ASSERT_TRUE(project::SalvaProjeto(file, p, edited).ok);
     EXPECT_EQ(c.cli({"download", file.string(), "--yes"}).status, 0);
     EXPECT_EQ(c.sim.state().sharing.size(), 2u);
-}
-
-bool waitFor(const fs::path& p) {
-    for (int i = 0; i < 100 && !fs::exists(p); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return fs::exists(p);
 }
 
 TEST(TransferCommands, DownloadAndUploadOverASocatPtyPair) {

@@ -3,6 +3,7 @@
 // process (a value changed meanwhile shows in the following blocks) and as its own program
 // over a socat pty pair.
 #include "run_cli.h"
+#include "support/cli_process.h"
 
 #include "adapters/qt_timers.h"
 #include "core/comm/file_exchange_link.h"
@@ -30,16 +31,8 @@ namespace velmora::cli::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-QCoreApplication& application() {
-    static int argc = 1;
-    static char name[] = "test_cli";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = QCoreApplication::instance() != nullptr
-                                       ? QCoreApplication::instance()
-                                       : new QCoreApplication(argc, argv);
-    return *app;
-}
+using velmora::test::application;
+using velmora::test::waitFor;
 
 std::string readText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -218,13 +211,6 @@ TEST(Watch, LivePollingSeesAChangedValueFromTheNextCycleOn) {
         EXPECT_EQ(b[i][1], "%I0.3\t01B3\t1");
     }
     EXPECT_EQ(asked, 20);
-}
-
-bool waitFor(const fs::path& p) {
-    for (int i = 0; i < 100 && !fs::exists(p); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return fs::exists(p);
 }
 
 TEST(Watch, LivePollingOfTheProgramOverASocatPtyPair) {
